@@ -1,0 +1,42 @@
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+void Component::SetEnabled(bool enable) {
+    if (isEnabled == enable) return;
+    isEnabled = enable;
+    if (!wasCreated || creating || destroyPending || !object->activeInHierarchy()) return;
+    if (enable && !isLive) {
+        isLive = true;
+        OnEnable();
+        engine().QueueStart(*this);
+    } else if (!enable && isLive) {
+        isLive = false;
+        OnDisable();
+    }
+}
+
+void Component::Invoke(std::string operation, double seconds, std::function<void()> call) {
+    engine().ScheduleInvoke(*this, std::move(operation), seconds, std::move(call));
+}
+
+void Component::CancelInvoke(const std::string& operation) {
+    engine().CancelInvoke(*this, &operation);
+}
+
+bool Component::IsInvoking(const std::string& operation) const {
+    return engine().IsInvoking(*this, operation);
+}
+
+uint64_t Component::StartSequence(Sequence sequence) {
+    return engine().StartSequence(*this, std::move(sequence));
+}
+
+void Component::StopSequence(uint64_t id) {
+    if (id) engine().StopSequences(*this, id);
+}
+
+void Component::StopAllSequences() { engine().StopSequences(*this, 0); }
+
+} // namespace platform

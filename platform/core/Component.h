@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Sequence.h"
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Base of every behaviour. The engine calls the call-ins below in the order documented in
+// Engine.h; none is called on a component whose object has never been active.
+class Component {
+  public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *object; }
+    Transform& transform() const { return object->transform; }
+    Engine& engine() const { return object->engine(); }
+
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool enable);
+    bool isActiveAndEnabled() const { return isEnabled && object->activeInHierarchy(); }
+    bool created() const { return wasCreated; }
+    bool started() const { return wasStarted; }
+    std::shared_ptr<const Lifetime> LifetimeToken() const { return lifetime; }
+
+    // Delayed call of one of this component's operations, by name, after `seconds` of scaled
+    // time. Not stopped by deactivation or disabling; dropped when the component is destroyed.
+    void Invoke(std::string operation, double seconds, std::function<void()> call);
+    void CancelInvoke(const std::string& operation);
+    bool IsInvoking(const std::string& operation) const;
+
+    // Runs the sequence up to its first wait at once. Refused (with a warning, returning 0)
+    // when the object is inactive; stopped for good when the object is deactivated.
+    uint64_t StartSequence(Sequence sequence);
+    void StopSequence(uint64_t id);
+    void StopAllSequences();
+
+  protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnQuit() {}
+
+  private:
+    friend class Engine;
+    friend class GameObject;
+
+    GameObject* object = nullptr;
+    std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
+    bool isEnabled = true;
+    bool wasCreated = false;
+    bool creating = false; // inside OnCreate: enabling waits for it to return
+    bool isLive = false;   // OnEnable has run and OnDisable not yet
+    bool wasStarted = false;
+    bool startQueued = false;
+    bool destroyPending = false;
+};
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+struct ConsoleEntry {
+    double time = 0; // unscaled seconds since start-up when the line was written
+    LogLevel level = LogLevel::Info;
+    std::string text;
+    std::string context; // hierarchy path of the object the line is about, if any
+};
+
+// The engine's console: every line is kept (tests and the state dump read them) and, when
+// echo is on, also written to standard error.
+class Console {
+  public:
+    void Log(LogLevel level, std::string text, std::string context = {});
+    void Info(std::string text) { Log(LogLevel::Info, std::move(text)); }
+    void Warning(std::string text) { Log(LogLevel::Warning, std::move(text)); }
+    void Error(std::string text) { Log(LogLevel::Error, std::move(text)); }
+
+    const std::vector<ConsoleEntry>& Entries() const { return entries; }
+    void Clear() { entries.clear(); }
+    // Number of lines at that level whose text contains needle.
+    int Count(LogLevel level, std::string_view needle = {}) const;
+
+    void SetEcho(bool on) { echo = on; }
+    void SetClock(std::function<double()> clock) { this->clock = std::move(clock); }
+
+  private:
+    std::vector<ConsoleEntry> entries;
+    std::function<double()> clock;
+    bool echo = false;
+};
+
+} // namespace platform

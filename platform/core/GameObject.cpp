@@ -1,0 +1,107 @@
+#include "platform/core/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace platform {
+
+Transform* Transform::parent() const {
+    GameObject* p = owner.parent();
+    return p ? &p->transform : nullptr;
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    const Transform* p = parent();
+    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    const Transform* p = parent();
+    localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    const Transform* p = parent();
+    localRotation = p ? glm::inverse(p->rotation()) * world : world;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(engine) {}
+
+GameObject::~GameObject() { lifetime->alive = false; }
+
+bool GameObject::IsGone(const Component& c) { return c.destroyPending; }
+
+void GameObject::SetActive(bool active) {
+    if (selfActive == active) return;
+    selfActive = active;
+    const bool parentActive = parentObject ? parentObject->hierarchyActive : true;
+    if (!parentActive) return;
+    if (active)
+        owner.ActivateTree(*this);
+    else
+        owner.DeactivateTree(*this);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parentObject || newParent == this) return;
+    for (GameObject* p = newParent; p; p = p->parentObject)
+        if (p == this) return; // would make a cycle
+    const glm::vec3 worldPos = transform.position();
+    const glm::quat worldRot = transform.rotation();
+    const bool wasActive = hierarchyActive;
+    if (parentObject) std::erase(parentObject->childObjects, this);
+    parentObject = newParent;
+    if (newParent) newParent->childObjects.push_back(this);
+    if (worldPositionStays) {
+        transform.SetPosition(worldPos);
+        transform.SetRotation(worldRot);
+    }
+    const bool nowActive = selfActive && (newParent ? newParent->hierarchyActive : true);
+    if (nowActive && !wasActive) owner.ActivateTree(*this);
+    if (!nowActive && wasActive) owner.DeactivateTree(*this);
+}
+
+GameObject* GameObject::FindChild(const std::string& childName) const {
+    for (GameObject* child : childObjects)
+        if (child->name == childName) return child;
+    return nullptr;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object = this;
+    componentList.push_back(std::move(component));
+    if (hierarchyActive && !owner.batch) owner.ActivateComponent(c);
+}
+
+} // namespace platform

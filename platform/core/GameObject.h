@@ -1,0 +1,123 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Component;
+class Engine;
+class GameObject;
+
+// Local position, rotation and scale relative to the parent; world values are derived on
+// demand by walking up the hierarchy (scenes are shallow, so no caching is needed yet).
+class Transform {
+  public:
+    explicit Transform(GameObject& owner) : owner(owner) {}
+
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    GameObject& gameObject() const { return owner; }
+    Transform* parent() const;
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 lossyScale() const;
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+  private:
+    GameObject& owner;
+};
+
+// A named node of the scene hierarchy carrying components. Created and owned by the Engine.
+class GameObject {
+  public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    Transform transform{*this};
+
+    Engine& engine() const { return owner; }
+    bool activeSelf() const { return selfActive; }
+    bool activeInHierarchy() const { return hierarchyActive; }
+    // Activation runs the creation and enable call-ins of the subtree synchronously; see
+    // Engine.h for the full set of rules.
+    void SetActive(bool active);
+
+    GameObject* parent() const { return parentObject; }
+    const std::vector<GameObject*>& children() const { return childObjects; }
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    GameObject* FindChild(const std::string& childName) const;
+
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    template <class T> T* GetComponent() const {
+        for (const auto& c : componentList)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : componentList)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+        return out;
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parentObject)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T> T* GetComponentInChildren() const {
+        if (T* t = GetComponent<T>()) return t;
+        for (GameObject* child : childObjects)
+            if (T* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
+
+    int sceneIndex() const { return scene; }
+    bool keptAcrossLoads() const { return kept; }
+    bool destroyRequested() const { return destroyPending; }
+    std::shared_ptr<const Lifetime> LifetimeToken() const { return lifetime; }
+
+  private:
+    friend class Engine;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> component);
+    static bool IsGone(const Component& c);
+
+    Engine& owner;
+    std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
+    std::vector<std::unique_ptr<Component>> componentList;
+    GameObject* parentObject = nullptr;
+    std::vector<GameObject*> childObjects;
+    bool selfActive = true;
+    bool hierarchyActive = false;
+    bool kept = false;
+    bool destroyPending = false;
+    int scene = -1;
+    uint64_t serial = 0; // creation order
+};
+
+} // namespace platform

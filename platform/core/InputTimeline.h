@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/core/Input.h"
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A scripted input session: events at times (seconds of the frame loop's unscaled clock since
+// start-up), fed to Input before the first frame that reaches each time.
+//   {"events": [{"t": 0.0, "stick": [0, 1]}, {"t": 2.5, "key": "m"},
+//               {"t": 3.0, "pointer": "down", "pos": [360, 1000]}]}
+// "key" taps a key for one frame; "pointer" is "down", "move" or "up" at a position in the
+// 720×1280 reference canvas (origin top left). Unknown members are errors.
+class InputTimeline {
+  public:
+    struct Entry {
+        double t = 0;
+        enum class Kind { Stick, Key, PointerDown, PointerMove, PointerUp } kind = Kind::Stick;
+        glm::vec2 value{0.0f}; // stick direction or pointer position
+        std::string key;
+    };
+
+    // Returns false with a one-line reason on malformed text.
+    static bool Parse(const std::string& text, InputTimeline& out, std::string& error);
+
+    // Applies every event due at or before `time`, in file order.
+    void ApplyUntil(double time, Input& input);
+    bool finished() const { return next >= entries.size(); }
+    const std::vector<Entry>& events() const { return entries; }
+
+  private:
+    std::vector<Entry> entries;
+    size_t next = 0;
+};
+
+} // namespace platform

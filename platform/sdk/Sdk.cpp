@@ -1,0 +1,67 @@
+#include "platform/sdk/Sdk.h"
+#include "platform/core/Console.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace platform {
+
+void SocialSdk::Init(const std::function<void(bool ok)>& done) {
+    initialized = true;
+    console.Info("Social: initialised (local stand-in)");
+    if (done) done(true);
+}
+
+void SocialSdk::ActivateApp() {
+    ++activations;
+    console.Info("Social: app activated");
+}
+
+std::string AnalyticsText(const AnalyticsValue& value) {
+    if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
+    if (const bool* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
+    return std::get<std::string>(value);
+}
+
+void ProgressionAnalytics::NewProgressionEvent(Status status, const std::string& name,
+                                               const AnalyticsParams& fields) {
+    sentEvents.push_back({"progression", status, name, fields});
+}
+
+void ProgressionAnalytics::NewDesignEvent(const std::string& eventId,
+                                          const AnalyticsParams& fields) {
+    sentEvents.push_back({"design", Status::Start, eventId, fields});
+}
+
+EventStream::EventStream(Console& console, std::filesystem::path file)
+    : console(console), path(std::move(file)) {}
+
+void EventStream::ReportEvent(const std::string& name, const AnalyticsParams& params,
+                              double time) {
+    nlohmann::ordered_json params_json = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : params)
+        std::visit([&, &k = key](const auto& v) { params_json[k] = v; }, value);
+    nlohmann::ordered_json line = {{"t", time}, {"event", name}, {"params", params_json}};
+    buffer.push_back(line.dump());
+}
+
+void EventStream::Flush() {
+    if (buffer.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    for (const std::string& line : buffer) out << line << '\n';
+    out.flush();
+    if (!out) {
+        // Analytics must never stop the game: keep the events for the next flush, say so once.
+        if (!failureReported)
+            console.Warning("Analytics: cannot write " + path.string() + "; events kept in memory");
+        failureReported = true;
+        return;
+    }
+    flushed += buffer.size();
+    buffer.clear();
+    failureReported = false;
+}
+
+} // namespace platform

@@ -1,0 +1,101 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+class Console;
+
+// Stand-ins for the device and service SDKs the game talks to. Each is a small interface with
+// the local implementation a desktop build uses; tests swap in their own.
+
+// Haptic pulses by preset number (0..8, or -1 for the empty preset).
+class Haptics {
+  public:
+    virtual ~Haptics() = default;
+    virtual bool IsSupported() const = 0;
+    virtual void Play(int preset) = 0;
+};
+
+// A desktop has no vibration device: not supported, and playing does nothing.
+class DesktopHaptics : public Haptics {
+  public:
+    bool IsSupported() const override { return false; }
+    void Play(int) override {}
+};
+
+// The social SDK: initialisation with a completion callback, and the app-activation event.
+class SocialSdk {
+  public:
+    explicit SocialSdk(Console& console) : console(console) {}
+    bool IsInitialized() const { return initialized; }
+    // The local stand-in has nothing to reach, so it succeeds at once.
+    void Init(const std::function<void(bool ok)>& done);
+    void ActivateApp();
+    int activations = 0;
+
+  private:
+    Console& console;
+    bool initialized = false;
+};
+
+// An analytics parameter value and the ordered parameter map events carry.
+using AnalyticsValue = std::variant<int, std::string, bool>;
+using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
+std::string AnalyticsText(const AnalyticsValue& value); // booleans read "True" / "False"
+
+// Progression analytics: start/complete/fail progressions and design events. The stand-in keeps
+// what it was sent, for tests and the state dump.
+class ProgressionAnalytics {
+  public:
+    enum class Status { Start, Complete, Fail };
+    struct Sent {
+        std::string kind; // "progression" or "design"
+        Status status = Status::Start;
+        std::string name;
+        AnalyticsParams fields;
+    };
+    void Initialize() { initialized = true; }
+    bool isInitialized() const { return initialized; }
+    void NewProgressionEvent(Status status, const std::string& name, const AnalyticsParams& fields);
+    void NewDesignEvent(const std::string& eventId, const AnalyticsParams& fields);
+    const std::vector<Sent>& sent() const { return sentEvents; }
+
+  private:
+    bool initialized = false;
+    std::vector<Sent> sentEvents;
+};
+
+// Event-stream analytics: events are buffered and written, on flush, as JSON Lines to a local
+// file ("analytics-events.jsonl" in the data directory).
+class EventStream {
+  public:
+    EventStream(Console& console, std::filesystem::path file);
+    void ReportEvent(const std::string& name, const AnalyticsParams& params, double time);
+    void Flush();
+    size_t buffered() const { return buffer.size(); }
+    size_t flushedCount() const { return flushed; }
+    const std::filesystem::path& file() const { return path; }
+
+  private:
+    Console& console;
+    std::filesystem::path path;
+    std::vector<std::string> buffer; // one JSON line per event
+    size_t flushed = 0;
+    bool failureReported = false;
+};
+
+// Everything the drivers hand to the engine. Created with the desktop stand-ins.
+struct Sdk {
+    std::unique_ptr<Haptics> haptics = std::make_unique<DesktopHaptics>();
+    std::unique_ptr<SocialSdk> social;
+    std::unique_ptr<ProgressionAnalytics> progression = std::make_unique<ProgressionAnalytics>();
+    std::unique_ptr<EventStream> eventStream;
+};
+
+} // namespace platform

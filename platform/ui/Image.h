@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/core/Component.h"
+#include <glm/glm.hpp>
+#include <string>
+
+namespace platform {
+
+// An interface image. Drawn while the component is enabled and its object active; a raycast
+// target catches pointer presses, blocking what lies behind it.
+class Image : public Component {
+  public:
+    glm::vec4 color{1.0f};
+    float fillAmount = 1;
+    bool raycastTarget = true;
+    std::string sprite;
+};
+
+} // namespace platform

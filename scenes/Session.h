@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/core/Engine.h"
+#include "platform/core/InputTimeline.h"
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace scenes {
+
+// One run of the game, as the executables and the tests start it.
+struct SessionOptions {
+    std::optional<double> seconds; // stop after this much of the frame loop's clock
+    std::optional<long> frames;    // or after this many frames
+    std::optional<double> fixedDt; // step at this time step as fast as possible
+    uint64_t seed = 1;
+    std::string dataDir; // empty: $BONEPIT_DATA_DIR or the per-user directory
+    std::filesystem::path assetsDir;
+    int startScene = 0;
+    std::optional<platform::InputTimeline> input;
+    bool echoConsole = false;
+};
+
+class Session {
+  public:
+    explicit Session(const SessionOptions& options);
+    ~Session();
+
+    platform::Engine& engine() { return *engineHolder; }
+    // Runs one frame of dt seconds (feeding the timeline first); false once the run should stop.
+    bool Step(double dt);
+    bool ShouldStop() const;
+    // Quits the application: quit call-ins (the shell saves), then every object goes.
+    void Quit();
+
+  private:
+    SessionOptions options;
+    std::unique_ptr<platform::Engine> engineHolder;
+};
+
+// The assets folder of an installed or built executable: beside it, or one folder up.
+std::filesystem::path DefaultAssetsDir();
+
+} // namespace scenes

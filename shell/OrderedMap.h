@@ -1,0 +1,50 @@
+#pragma once
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace Corvanth {
+
+// A map that keeps insertion order, as the saved dictionaries enumerate (and are written) in the
+// order their keys were added. The record's maps hold at most a few hundred entries, so a
+// linear search beats hashing and keeps the layout trivial to serialise.
+template <class K, class V> class OrderedMap {
+  public:
+    using value_type = std::pair<K, V>;
+
+    V* Find(const K& key) {
+        auto it = std::find_if(items.begin(), items.end(),
+                               [&](const value_type& item) { return item.first == key; });
+        return it == items.end() ? nullptr : &it->second;
+    }
+    const V* Find(const K& key) const { return const_cast<OrderedMap*>(this)->Find(key); }
+    bool Contains(const K& key) const { return Find(key) != nullptr; }
+
+    // Returns the value for key, appending a default one when it is new.
+    V& operator[](const K& key) {
+        if (V* v = Find(key)) return *v;
+        items.emplace_back(key, V{});
+        return items.back().second;
+    }
+    void Set(const K& key, V value) { (*this)[key] = std::move(value); }
+    bool Remove(const K& key) {
+        auto it = std::find_if(items.begin(), items.end(),
+                               [&](const value_type& item) { return item.first == key; });
+        if (it == items.end()) return false;
+        items.erase(it);
+        return true;
+    }
+    void Clear() { items.clear(); }
+    std::size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    auto begin() { return items.begin(); }
+    auto end() { return items.end(); }
+    auto begin() const { return items.begin(); }
+    auto end() const { return items.end(); }
+    bool operator==(const OrderedMap&) const = default;
+
+  private:
+    std::vector<value_type> items;
+};
+
+} // namespace Corvanth

@@ -1,0 +1,50 @@
+#pragma once
+#include "shell/SaveData.h"
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The save file codec. The file is the binary object stream the original .NET build wrote for
+// SaveData, so saves move between builds in both directions. Writing reproduces the runtime's
+// bytes for the same content (same id numbering, record order and metadata reuse); reading
+// treats the stream as untrusted data and accepts only the records this one record needs.
+namespace Corvanth::save {
+
+// The library every game type name refers to.
+inline constexpr std::string_view kGameLibrary =
+    "Corvanth.Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// The reader refuses larger maps (the game's content has a few dozen entries per map). They
+// bound the reader's work: OrderedMap inserts are linear.
+inline constexpr std::size_t kMaxMapEntries = 10000;
+
+// Why a record cannot be written so that this reader takes it back, or empty when it can.
+std::string CheckWritable(const SaveData& data);
+
+// Equal key texts are written once and referenced afterwards (employer names are shared by
+// the two employer maps, as the runtime writes an interned name). An empty map is written in
+// the never-filled shape (no entry array).
+std::vector<uint8_t> Serialize(const SaveData& data);
+// Same, into out (cleared first), reusing its capacity.
+void SerializeTo(const SaveData& data, std::vector<uint8_t>& out);
+
+struct ParseError {
+    std::size_t offset = 0; // byte offset of the offending record or value
+    std::string message;
+    // "at byte N (0xN): message"
+    std::string Describe() const;
+};
+
+struct ParseResult {
+    std::optional<SaveData> record;
+    ParseError error; // meaningful only without a record
+    explicit operator bool() const { return record.has_value(); }
+};
+
+ParseResult Parse(std::span<const uint8_t> bytes);
+
+} // namespace Corvanth::save
