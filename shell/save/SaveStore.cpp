@@ -155,7 +155,8 @@ SaveData SaveStore::Load() {
     if (!enabled) return {};
     std::vector<uint8_t> bytes;
     const FsStatus read = fs->Read(file, bytes, kMaxFileBytes);
-    if (read.error == ENOENT) return {}; // a first run; the first save creates the file
+    // A first run: the first save creates the file (and reports a directory in the way).
+    if (read.error == ENOENT || read.error == ENOTDIR) return {};
     std::string reason;
     if (read.Ok()) {
         ParseResult parsed = Parse(bytes);

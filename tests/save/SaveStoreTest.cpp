@@ -1,0 +1,257 @@
+#include "shell/save/Nrbf.h"
+#include "shell/save/SaveStore.h"
+#include "tests/save/SaveFixtures.h"
+#include <atomic>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace Corvanth {
+namespace {
+
+using platform::LogLevel;
+using save::FsStatus;
+using save::SaveStore;
+using save::SaveStoreOptions;
+using namespace savetest;
+namespace fs = std::filesystem;
+
+// The real file system with faults switched on by the test, and a count of syncs.
+class FaultyFs final : public save::FileSystem {
+  public:
+    std::atomic<int> failWrites{0};  // errno for WriteNew, after writing half the bytes
+    std::atomic<int> failRenames{0}; // errno for Rename
+    std::atomic<int> failSyncs{0};   // errno for SyncFile
+    std::atomic<int> fileSyncs{0}, dirSyncs{0};
+
+    FsStatus Read(const fs::path& f, std::vector<uint8_t>& out, std::size_t limit) override {
+        return real->Read(f, out, limit);
+    }
+    FsStatus WriteNew(const fs::path& f, std::span<const uint8_t> bytes) override {
+        if (int e = failWrites) {
+            real->WriteNew(f, bytes.first(bytes.size() / 2)); // a torn temporary file
+            return {e, "write " + f.string() + ": injected"};
+        }
+        return real->WriteNew(f, bytes);
+    }
+    FsStatus Rename(const fs::path& from, const fs::path& to) override {
+        if (int e = failRenames) return {e, "rename: injected"};
+        return real->Rename(from, to);
+    }
+    FsStatus RenameNoReplace(const fs::path& from, const fs::path& to) override {
+        return real->RenameNoReplace(from, to);
+    }
+    void Remove(const fs::path& f) override { real->Remove(f); }
+    FsStatus CreateDirectories(const fs::path& d) override { return real->CreateDirectories(d); }
+    FsStatus SyncFile(const fs::path& f) override {
+        ++fileSyncs;
+        if (int e = failSyncs) return {e, "fsync: injected"};
+        return real->SyncFile(f);
+    }
+    FsStatus SyncDirectory(const fs::path& d) override {
+        ++dirSyncs;
+        return real->SyncDirectory(d);
+    }
+
+  private:
+    std::shared_ptr<save::FileSystem> real = save::RealFileSystem();
+};
+
+class SaveStoreTest : public ::testing::Test {
+  protected:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+
+    SaveStore::Logger Logger() {
+        return [this](LogLevel level, std::string text) { lines.push_back({level, text}); };
+    }
+    int Count(LogLevel level) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const Line& l) { return l.level == level; }));
+    }
+    SaveStoreOptions Manual() {
+        SaveStoreOptions o;
+        o.backgroundSync = false;
+        o.fileSystem = faulty;
+        return o;
+    }
+    std::vector<fs::path> Files() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir.Path())) out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    TempDir dir;
+    fs::path file = dir.Path() / "save.data";
+    std::vector<Line> lines;
+    std::shared_ptr<FaultyFs> faulty = std::make_shared<FaultyFs>();
+    SaveData late = *save::Parse(Sample("late-game.game.nrbf")).record;
+};
+
+TEST_F(SaveStoreTest, SavesAndLoadsIntoAMissingDirectory) {
+    const fs::path nested = dir.Path() / "a" / "b" / "save.data";
+    {
+        SaveStore store(nested, true, Logger(), Manual());
+        EXPECT_EQ(store.Load(), SaveData{});
+        EXPECT_FALSE(fs::exists(nested.parent_path())) << "loading must not create anything";
+        EXPECT_TRUE(store.Save(&late));
+    }
+    SaveStore again(nested, true, Logger(), Manual());
+    EXPECT_EQ(again.Load(), late);
+    EXPECT_EQ(ReadBytes(nested), Sample("late-game.game.nrbf"));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SaveStoreTest, DisabledNeverTouchesTheDisk) {
+    const std::vector<uint8_t> garbage = {1, 2, 3};
+    WriteBytes(file, garbage);
+    {
+        SaveStore store(file, false, Logger(), Manual());
+        EXPECT_EQ(store.Load(), SaveData{});
+        EXPECT_TRUE(store.Save(&late));
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(Files(), std::vector<fs::path>{file});
+    EXPECT_EQ(ReadBytes(file), garbage);
+    EXPECT_EQ(faulty->fileSyncs, 0);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SaveStoreTest, SavingNothingKeepsTheFileAndWarns) {
+    SaveStore store(file, true, Logger(), Manual());
+    EXPECT_FALSE(store.Save(nullptr));
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(store.Save(&late));
+    EXPECT_FALSE(store.Save(nullptr));
+    EXPECT_FALSE(store.Save(nullptr));
+    EXPECT_EQ(ReadBytes(file), Sample("late-game.game.nrbf"));
+    EXPECT_EQ(Count(LogLevel::Warning), 2) << "one warning per run of empty saves";
+}
+
+TEST_F(SaveStoreTest, MovesAnUnreadableFileAsideKeepingItsBytes) {
+    std::vector<uint8_t> otherClass = Sample("fresh-game.game.nrbf");
+    otherClass[0x71] = 'b'; // Corvanth.SaveDatb
+    const std::vector<std::vector<uint8_t>> bad = {{0x00, 0x01, 0x02}, otherClass};
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        WriteBytes(file, bad[i]);
+        SaveStore store(file, true, Logger(), Manual());
+        EXPECT_EQ(store.Load(), SaveData{});
+        EXPECT_FALSE(fs::exists(file));
+        ASSERT_EQ(Count(LogLevel::Error), static_cast<int>(i + 1));
+    }
+    // Both moved-aside files survive (same second, so the second gets a suffix), each whole.
+    const std::vector<fs::path> files = Files();
+    ASSERT_EQ(files.size(), 2u);
+    std::vector<std::vector<uint8_t>> kept;
+    for (const fs::path& f : files) {
+        EXPECT_EQ(f.filename().string().rfind("save.data.bad-", 0), 0u) << f;
+        kept.push_back(ReadBytes(f));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
+            return l.text.find(f.string()) != std::string::npos &&
+                   l.text.find(file.string() + " ") != std::string::npos;
+        })) << "no error names " << f;
+    }
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::vector<uint8_t>> want = bad;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(kept, want);
+    EXPECT_NE(lines[1].text.find("holds class"), std::string::npos) << lines[1].text;
+}
+
+TEST_F(SaveStoreTest, ADirectoryInPlaceOfTheFileIsMovedAside) {
+    fs::create_directories(file);
+    SaveStore store(file, true, Logger(), Manual());
+    EXPECT_EQ(store.Load(), SaveData{});
+    EXPECT_EQ(Count(LogLevel::Error), 1);
+    EXPECT_TRUE(store.Save(&late));
+    EXPECT_EQ(ReadBytes(file), Sample("late-game.game.nrbf"));
+}
+
+TEST_F(SaveStoreTest, AFailedWriteKeepsTheOldFileAndTheNextSaveRetries) {
+    SaveStore store(file, true, Logger(), Manual());
+    SaveData fresh = *save::Parse(Sample("fresh-game.game.nrbf")).record;
+    ASSERT_TRUE(store.Save(&fresh));
+    for (auto* fault : {&faulty->failWrites, &faulty->failRenames}) {
+        lines.clear();
+        *fault = ENOSPC;
+        EXPECT_FALSE(store.Save(&late));
+        EXPECT_FALSE(store.Save(&late));
+        EXPECT_EQ(Count(LogLevel::Error), 1) << "one error per run of failures";
+        EXPECT_NE(lines[0].text.find(file.string()), std::string::npos);
+        EXPECT_EQ(ReadBytes(file), Sample("fresh-game.game.nrbf"));
+        EXPECT_EQ(Files(), std::vector<fs::path>{file}) << "the temporary file is left behind";
+        *fault = 0;
+        EXPECT_TRUE(store.Save(&late));
+        EXPECT_EQ(ReadBytes(file), Sample("late-game.game.nrbf"));
+        EXPECT_EQ(Count(LogLevel::Info), 1) << "recovery is reported";
+        ASSERT_TRUE(store.Save(&fresh));
+    }
+}
+
+TEST_F(SaveStoreTest, ADataDirectoryThatIsAFileFailsCleanly) {
+    const fs::path blocker = dir.Path() / "data";
+    WriteBytes(blocker, {7});
+    SaveStoreOptions options; // the real file system throughout
+    options.backgroundSync = false;
+    SaveStore store(blocker / "save.data", true, Logger(), options);
+    EXPECT_EQ(store.Load(), SaveData{});
+    EXPECT_FALSE(store.Save(&late));
+    EXPECT_FALSE(store.Save(&late));
+    EXPECT_EQ(Count(LogLevel::Error), 1) << "one for the run of failed saves";
+    EXPECT_EQ(ReadBytes(blocker), std::vector<uint8_t>{7});
+    fs::remove(blocker);
+    EXPECT_TRUE(store.Save(&late));
+    EXPECT_EQ(ReadBytes(blocker / "save.data"), Sample("late-game.game.nrbf"));
+}
+
+TEST_F(SaveStoreTest, FlushSyncsOnlyWhatIsNew) {
+    {
+        SaveStore store(file, true, Logger(), Manual());
+        for (int i = 0; i < 50; ++i) ASSERT_TRUE(store.Save(&late));
+        EXPECT_EQ(faulty->fileSyncs, 0) << "saves must not sync on the game thread";
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(faulty->fileSyncs, 1);
+        EXPECT_EQ(faulty->dirSyncs, 1);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(faulty->fileSyncs, 1);
+        ASSERT_TRUE(store.Save(&late));
+    }
+    EXPECT_EQ(faulty->fileSyncs, 2) << "the destructor flushes";
+}
+
+TEST_F(SaveStoreTest, BackgroundSyncIsRateLimited) {
+    SaveStoreOptions options = Manual();
+    options.backgroundSync = true;
+    options.syncInterval = std::chrono::milliseconds(200);
+    SaveStore store(file, true, Logger(), options);
+    const auto start = std::chrono::steady_clock::now();
+    int saves = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
+        ASSERT_TRUE(store.Save(&late));
+        ++saves;
+    }
+    // Wait for the pass covering the last save, without depending on its timing.
+    for (int i = 0; i < 400 && faulty->fileSyncs == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int syncs = faulty->fileSyncs;
+    EXPECT_GE(syncs, 1);
+    EXPECT_LE(syncs, 5) << saves << " saves";
+    EXPECT_GT(saves, 50);
+}
+
+TEST_F(SaveStoreTest, SyncFailuresAreReportedOnTheCallersThread) {
+    SaveStore store(file, true, Logger(), Manual());
+    faulty->failSyncs = EIO;
+    ASSERT_TRUE(store.Save(&late));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.Flush()) << "a failed sync stays due";
+    EXPECT_EQ(Count(LogLevel::Error), 1);
+    faulty->failSyncs = 0;
+    EXPECT_TRUE(store.Flush());
+}
+
+} // namespace
+} // namespace Corvanth
