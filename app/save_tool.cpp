@@ -22,7 +22,7 @@ int Refuse(const std::string& message) {
 
 int Dump(const std::string& file) {
     std::vector<uint8_t> bytes;
-    const FsStatus read = RealFileSystem()->Read(file, bytes, std::size_t{64} << 20);
+    const FsStatus read = RealFileSystem()->Read(file, bytes, kMaxFileBytes);
     if (!read.Ok()) return Refuse(read.what);
     ParseResult parsed = Parse(bytes);
     if (!parsed) return Refuse(file + ": " + parsed.error.Describe());
@@ -40,11 +40,12 @@ int Write(const std::string& file) {
     std::string error;
     SaveStoreOptions options;
     options.backgroundSync = false;
-    SaveStore store(file, true,
-                    [&](platform::LogLevel level, std::string line) {
-                        if (level == platform::LogLevel::Error && error.empty()) error = line;
-                    },
-                    options);
+    SaveStore store(
+        file, true,
+        [&](platform::LogLevel level, std::string line) {
+            if (level == platform::LogLevel::Error && error.empty()) error = line;
+        },
+        options);
     if (!store.Save(&*record.record) || !store.Flush()) return Refuse(error);
     return 0;
 }
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
     std::string file;
     CLI::App* dump = app.add_subcommand("dump", "Print the save file as JSON");
     dump->add_option("FILE", file, "The save file")->required();
-    CLI::App* write = app.add_subcommand("write", "Write the save file from JSON on standard input");
+    CLI::App* write =
+        app.add_subcommand("write", "Write the save file from JSON on standard input");
     write->add_option("FILE", file, "The save file")->required();
     try {
         app.parse(argc, argv);

@@ -1,7 +1,17 @@
 #include "economy/GameManager.h"
+#include "digging/BagDisplays.h"
+#include "economy/CurrencyScript.h"
 #include "monetisation/EventScript.h"
 #include "platform/core/Engine.h"
+#include "player/PlayerScript.h"
 #include "shell/Corv.h"
+
+using Corvanth::Corv;
+
+void GameManager::OnFrame() {
+    CheckHaptic();
+    DeveloperKeys();
+}
 
 void GameManager::CheckHaptic() {
     if (canPlayHaptic) return;
@@ -12,10 +22,68 @@ void GameManager::CheckHaptic() {
     }
 }
 
+void GameManager::DeveloperKeys() {
+    const platform::Input& input = engine().input;
+    if (input.GetKeyDown("m")) AddMoney(100);
+    if (input.GetKeyDown("b"))
+        for (BoneID id : {BoneID::bone1, BoneID::bone2, BoneID::bone3}) AddBones(20, id);
+    if (input.GetKeyDown("n") && PlayerScript::scr && PlayerScript::scr->currentWorkPlace)
+        PlayerScript::scr->currentWorkPlace->NextStage();
+}
+
+void GameManager::AddMoney(int v) {
+    if (Corv::SaveData) Corv::SaveData->currency += v;
+    if (money) money->Refresh(v > 0);
+}
+
+void GameManager::AddBones(int v, BoneID boneID) {
+    if (!IsValidBone(boneID) || !Corv::SaveData) return;
+    (*Corv::SaveData).*KindOf(boneID).counter += v;
+    PlayerScript* player = PlayerScript::scr.Get();
+    if (!player || !player->currentWorkPlace) return;
+    const int shown = GetBoneCount(player->currentWorkPlace->boneID);
+    if (player->boneDisplayer) player->boneDisplayer->Refresh(v > 0, shown, player->capacityInt);
+    if (player->bag) player->bag->CheckBones(shown);
+}
+
+int GameManager::GetBoneCount(BoneID boneID) const {
+    if (!IsValidBone(boneID) || !Corv::SaveData) return 0;
+    return (*Corv::SaveData).*KindOf(boneID).counter;
+}
+
+void GameManager::Shop(bool on) {
+    if (objShop) objShop->SetActive(on);
+}
+
+void GameManager::Send(const std::string& name, const platform::AnalyticsParams& infos) {
+    if (EventScript::eventScript) EventScript::eventScript->CustomEvent(name, infos);
+}
+
 void GameManager::EventLevelStart() {
-    const int starts = Corvanth::Corv::SaveData ? Corvanth::Corv::SaveData->levelStarts : 0;
-    if (EventScript::eventScript)
-        EventScript::eventScript->CustomEvent("level_start", {{"level_count", starts + 1}});
+    Send("level_start", {{"level_count", (Corv::SaveData ? Corv::SaveData->levelStarts : 0) + 1}});
+}
+
+void GameManager::EventLevelUp() {
+    const int level = PlayerScript::scr ? PlayerScript::scr->playerLevel : 0;
+    Send("levelup", {{"playerLevel", level + 1}});
+}
+
+void GameManager::EventFinishDino(const std::string& island, int stage, DinoStand::ModelType dino) {
+    Send("dinoFinish",
+         {{"island", island}, {"island_stage", stage}, {"dino", std::string(ModelTypeName(dino))}});
+}
+
+void GameManager::EventStage(const std::string& island, int /*stage: not reported*/) {
+    Send("stage", {{"island", island}});
+}
+
+void GameManager::UnlockIsland(const std::string& island, int stage) {
+    Send("unlockIsland", {{"unlock_island", island}, {"island_stage", stage}});
+}
+
+void GameManager::UnlockEmployer(const std::string& island, int stage, int employerNumber) {
+    Send("unlockEmployer",
+         {{"island", island}, {"island_stage", stage}, {"employerNumber", employerNumber}});
 }
 
 std::string GameManager::GetString(const std::string& e, const platform::AnalyticsParams& infos) {
@@ -23,4 +91,12 @@ std::string GameManager::GetString(const std::string& e, const platform::Analyti
     for (const auto& [key, value] : infos) text += key + "_" + platform::AnalyticsText(value) + ":";
     text.pop_back();
     return text;
+}
+
+std::string_view ModelTypeName(DinoStand::ModelType type) {
+    static const char* const names[] = {"Fish",   "Dino1",  "Dino2",  "Dino3", "Dino4", "Dino5",
+                                        "Dino6",  "Dino7",  "Dino8",  "Dino9", "Dino10", "Dino11",
+                                        "Dino12", "Dino13", "Dino14", "Dino15"};
+    const int i = int(type);
+    return i >= 0 && i < 16 ? names[i] : "";
 }

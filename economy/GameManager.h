@@ -1,28 +1,66 @@
 #pragma once
+#include "digging/BoneID.h"
 #include "platform/core/Component.h"
 #include "platform/sdk/Sdk.h"
+#include "museum/WorkPlace.h"
 #include <string>
 
-// The economy hub of the game scene. So far: the haptic gate and the level-start event; money,
-// bones, boosts and the other progression events arrive with the economy.
+class ButtonTimer;
+class CurrencyScript;
+class PlayerLevelManager;
+
+// The economy hub of the game scene: money and carried bones change only through AddMoney and
+// AddBones, so the displays follow every change. Also the boost flags, the haptic gate, the
+// progression events and the scene objects other subsystems switch.
 class GameManager : public platform::Component {
   public:
     static inline platform::Ref<GameManager> instance;
     static inline bool canPlayHaptic = false; // the gate lives for the run, not the scene
 
+    platform::Ref<ButtonTimer> infinityButton, speedButton, bikeButton;
+    platform::Ref<platform::GameObject> camWork;
+    platform::Ref<CurrencyScript> money;
+    platform::Ref<PlayerLevelManager> levelManager;
+    platform::Ref<platform::GameObject> camElevator;
+    platform::Ref<WorkPlace> workplaceNormal, workplaceDune, workplaceIce;
+    platform::Ref<platform::GameObject> objNormalCam, objMusCam;
+    platform::Ref<platform::GameObject> spline, objFirstDinoTut, objCustomorTut;
     float hapticTime = 0;
+    bool infinity = false;
+    bool speedEffect = false;
+    bool bikeEffect = false;
+    platform::Ref<platform::GameObject> objShop;
+
+    void AddMoney(int v);
+    void AddBones(int v, BoneID boneID);
+    int GetBoneCount(BoneID boneID) const;
 
     void EventLevelStart();
+    void EventLevelUp();
+    void EventFinishDino(const std::string& island, int stage, DinoStand::ModelType dino);
+    void EventStage(const std::string& island, int stage);
+    void UnlockIsland(const std::string& island, int stage);
+    void UnlockEmployer(const std::string& island, int stage, int employerNumber);
+
+    void SetInfinity(bool on) { infinity = on; }
+    void SetSpeedEffect(bool on) { speedEffect = on; }
+    void SetBikeEffect(bool on) { bikeEffect = on; }
+    void Shop(bool on);
+
     // "e:key_value:key_value", or just "e" without entries.
     static std::string GetString(const std::string& e, const platform::AnalyticsParams& infos);
 
   protected:
     void OnCreate() override { instance = this; }
-    void OnFrame() override { CheckHaptic(); }
+    void OnFrame() override;
     void OnDestroy() override {
         if (instance == this) instance.Reset();
     }
 
   private:
     void CheckHaptic();
+    void DeveloperKeys();
+    void Send(const std::string& name, const platform::AnalyticsParams& infos);
 };
+
+std::string_view ModelTypeName(DinoStand::ModelType type);

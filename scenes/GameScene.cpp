@@ -1,6 +1,17 @@
+#include "digging/BagDisplays.h"
+#include "economy/CurrencyScript.h"
 #include "economy/GameManager.h"
+#include "economy/PlayerLevelManager.h"
+#include "monetisation/ButtonTimer.h"
+#include "museum/WorkPlace.h"
+#include "platform/input/FloatingJoystick.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Image.h"
+#include "player/PlayerScript.h"
+#include "presentation/SoundManager.h"
+#include "scenes/Characters.h"
 #include "scenes/Scenes.h"
+#include "scenes/Tuning.h"
 #include "shell/FadeScript.h"
 #include "shell/Initialize.h"
 #include "ui/PanelManager.h"
@@ -12,29 +23,70 @@ using platform::Engine;
 using platform::GameObject;
 
 namespace {
+
 GameObject* AddPanel(Engine& engine, GameObject* canvas, const char* name, PanelType type) {
     GameObject* panel = engine.CreateObject(name, canvas);
     panel->AddComponent<PanelTypeHolder>()->panelType = type;
     return panel;
 }
+
+template <class T> T* Named(Engine& engine, const char* name, GameObject* parent = nullptr) {
+    return engine.CreateObject(name, parent)->AddComponent<T>();
+}
+
 } // namespace
 
 void BuildGameScene(Engine& engine) {
     // Lets the game scene be started directly: the bootstrap object sends the run through the
     // bootstrap scene first, and removes itself when start-up has already run.
     engine.CreateObject("Bootstrap")->AddComponent<Initialize>();
-    engine.CreateObject("GameManager")->AddComponent<GameManager>();
+    const Tuning tuning = Tuning::Load(engine.resources, engine.console);
+
+    GameObject* ground = engine.CreateObject("Ground");
+    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->AddComponent<platform::BoxCollider>()->size = {400, 1, 400};
+
+    Named<SoundManager>(engine, "SoundManager");
+    auto* gm = Named<GameManager>(engine, "GameManager");
+    gm->camWork = engine.CreateObject("CamWork", nullptr, false);
+    gm->camElevator = engine.CreateObject("CamElevator", nullptr, false);
+    gm->objNormalCam = engine.CreateObject("CamNormal");
+    gm->objMusCam = engine.CreateObject("CamMuseum", nullptr, false);
+    gm->spline = engine.CreateObject("GuideSpline", nullptr, false);
+    gm->objFirstDinoTut = engine.CreateObject("FirstDinoTutorial", nullptr, false);
+    gm->objCustomorTut = engine.CreateObject("FirstCustomerTutorial", nullptr, false);
+
+    auto* normal = Named<WorkPlace>(engine, "WorkPlaceNormal");
+    normal->ID = "normal";
+    normal->boneID = BoneID::bone1;
+    normal->objShop = engine.CreateObject("ShopNormal", nullptr, false);
+    gm->workplaceNormal = normal;
+    gm->objShop = normal->objShop;
 
     GameObject* canvas = engine.CreateObject("Canvas");
     canvas->AddComponent<PanelManager>();
     AddPanel(engine, canvas, "MenuPanel", PanelType::menu)->AddComponent<MenuTapToPlay>();
-    AddPanel(engine, canvas, "GamePanel", PanelType::game);
+    GameObject* gamePanel = AddPanel(engine, canvas, "GamePanel", PanelType::game);
+    // The stick reads input before the characters that follow it move.
+    auto* joystick = Named<platform::FloatingJoystick>(engine, "Joystick", gamePanel);
+    gm->infinityButton = Named<ButtonTimer>(engine, "InfinityButton", gamePanel);
+    gm->infinityButton->effectType = ButtonTimer::EffectType::Infinity;
+    gm->speedButton = Named<ButtonTimer>(engine, "SpeedButton", gamePanel);
+    gm->speedButton->effectType = ButtonTimer::EffectType::Speed;
+    gm->bikeButton = Named<ButtonTimer>(engine, "BikeButton", gamePanel);
+    gm->bikeButton->effectType = ButtonTimer::EffectType::Bike;
     AddPanel(engine, canvas, "WinPanel", PanelType::win);
     AddPanel(engine, canvas, "LosePanel", PanelType::lose);
-    AddPanel(engine, canvas, "LevelPanel", PanelType::level);
-    AddPanel(engine, canvas, "CoinsPanel", PanelType::coins);
+    GameObject* levelPanel = AddPanel(engine, canvas, "LevelPanel", PanelType::level);
+    gm->levelManager = Named<PlayerLevelManager>(engine, "LevelBar", levelPanel);
+    GameObject* coinsPanel = AddPanel(engine, canvas, "CoinsPanel", PanelType::coins);
+    gm->money = Named<CurrencyScript>(engine, "Money", coinsPanel);
     AddPanel(engine, canvas, "SettingsPanel", PanelType::settings);
     AddPanel(engine, canvas, "DevPanel", PanelType::dev)->AddComponent<DisableOnRelease>();
+
+    // The player starts 4 units south of the first island's pit.
+    PlayerScript* player = BuildPlayer(engine, tuning.player, joystick, {0, 0, -8});
+    player->currentWorkPlace = normal;
 
     GameObject* fade = engine.CreateObject("Fade", canvas);
     fade->AddComponent<platform::Image>()->color = {0, 0, 0, 1};

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class Collider;
+
 // Base of every behaviour. The engine calls the call-ins below in the order documented in
 // Engine.h; none is called on a component whose object has never been active.
 class Component {
@@ -44,6 +46,11 @@ class Component {
     virtual void OnEnable() {}
     virtual void OnStart() {}
     virtual void OnPhysicsStep() {}
+    // Trigger contacts, delivered after each physics step to the components of the collider's
+    // own object and of the object carrying its body.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnFrame() {}
     virtual void OnAfterFrame() {}
     virtual void OnDisable() {}
@@ -53,6 +60,7 @@ class Component {
   private:
     friend class Engine;
     friend class GameObject;
+    friend class PhysicsWorld; // delivers the trigger call-ins
 
     GameObject* object = nullptr;
     std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();

@@ -49,7 +49,10 @@ int Curve::AddKey(const Keyframe& key) {
     auto at = std::lower_bound(keyList.begin(), keyList.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (at != keyList.end() && at->time == key.time) return -1;
-    return int(keyList.insert(at, key) - keyList.begin());
+    // Taken before inserting: the insertion may move the storage.
+    const auto index = at - keyList.begin();
+    keyList.insert(at, key);
+    return int(index);
 }
 
 void Curve::RemoveKey(int index) {

@@ -1,7 +1,9 @@
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
+#include <utility>
 
 namespace platform {
 
@@ -11,10 +13,18 @@ Engine* current = nullptr;
 std::string PathOf(const GameObject& object) {
     return object.parent() ? PathOf(*object.parent()) + "/" + object.name : object.name;
 }
+
+// Destroying an object takes its subtree with it, so a request on any ancestor counts.
+bool DestroyRequested(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->destroyRequested()) return true;
+    return false;
+}
 } // namespace
 
-Engine::Engine() {
+Engine::Engine() : physicsWorld(std::make_unique<PhysicsWorld>()) {
     current = this;
+    physicsSimulation = [this](float dt) { physicsWorld->Step(dt); };
     console.SetClock([this] { return time.unscaledTime; });
     sdk.social = std::make_unique<SocialSdk>(console);
 }
@@ -37,6 +47,8 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return current != nullptr; }
+
+PhysicsWorld& Engine::physics() const { return *physicsWorld; }
 
 // ---------------------------------------------------------------------------------- objects
 
@@ -164,7 +176,7 @@ void Engine::RunPendingStarts() {
 template <class F> void Engine::ForEachTicking(F&& call) {
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i];
-        if (c->isLive && c->wasStarted && !c->destroyPending && !c->object->destroyPending)
+        if (c->isLive && c->wasStarted && !c->destroyPending && !DestroyRequested(*c->object))
             call(*c);
     }
 }
@@ -302,7 +314,9 @@ bool Engine::WaitIsOver(const RunningSequence& s) const {
 void Engine::ResumeSequence(RunningSequence& entry) {
     const size_t index = size_t(&entry - sequences.data());
     Sequence::Handle handle = entry.handle;
+    const bool wasResuming = std::exchange(resumingSequence, true);
     handle.resume();
+    resumingSequence = wasResuming;
     RunningSequence& s = sequences[index];
     if (handle.done()) {
         s.stopped = true;
@@ -316,7 +330,8 @@ void Engine::ResumeSequence(RunningSequence& entry) {
 void Engine::RunTimedBehaviour() {
     for (size_t i = 0; i < invocations.size(); ++i) {
         Invocation& inv = invocations[i];
-        if (!inv.call || !inv.ownerLife->alive || inv.owner->destroyPending) {
+        if (!inv.call || !inv.ownerLife->alive || inv.owner->destroyPending ||
+            DestroyRequested(*inv.owner->object)) {
             inv.call = nullptr;
             continue;
         }
@@ -436,7 +451,9 @@ void Engine::LoadScene(int buildIndex) {
     if (!CanLoad(buildIndex)) return;
     pendingScene = buildIndex;
     ++loadRequests;
-    if (!inFrame && !buildingBatch) ProcessSceneRequests();
+    // A sequence's first step runs inside StartSequence; switching there would free the
+    // coroutine that is running, so that load waits for the end of the next frame.
+    if (!inFrame && !buildingBatch && !resumingSequence) ProcessSceneRequests();
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
@@ -450,7 +467,10 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 void Engine::TickAsyncLoad() {
     if (!asyncLoad || asyncLoad->isDone) return;
     asyncFramesDone++;
-    asyncLoad->progress = std::min(0.9f, 0.9f * float(asyncFramesDone) / float(asyncLoadFrames));
+    // Exactly 0.9 on the last preparing frame: 0.9 * n / n can round below it.
+    asyncLoad->progress = asyncFramesDone >= asyncLoadFrames
+                              ? 0.9f
+                              : 0.9f * float(asyncFramesDone) / float(asyncLoadFrames);
     if (asyncLoad->progress >= 0.9f && asyncLoad->allowSceneActivation) {
         asyncLoad->progress = 1;
         asyncLoad->isDone = true;

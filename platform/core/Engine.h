@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class PhysicsWorld;
+
 // The engine's rules, in one place. Game code relies on every line below; tests pin them.
 //
 // Creation and enabling
@@ -25,14 +27,17 @@ namespace platform {
 //    objects get nothing until then. OnCreate runs even for a disabled component; it never
 //    repeats.
 //  - While a batch is being built (a scene or an instantiated template), creation waits until
-//    the whole batch exists, then runs object by object in creation order.
+//    the whole batch exists, then runs object by object in creation order. A component added
+//    meanwhile to an active object from outside the batch is created with the batch, after the
+//    objects made before it was added.
 //  - OnStart runs once per component, after the creations of its batch and before the
 //    component's first physics step or frame: pending starts are run, in the order the
 //    components were enabled, at the beginning of each physics step and of the frame phase. A
 //    component deactivated before its start is started when next enabled.
 //  - Physics-step, frame and after-frame call-ins go only to started, enabled components of
 //    active objects, in creation (OnCreate) order. A component created during a frame joins
-//    after its start, so it gets no after-frame call in the frame it was created in.
+//    after its start, so it gets no after-frame call in the frame it was created in. Once
+//    destruction of a component, its object or any ancestor is requested, it gets none of them.
 //  - Deactivation calls OnDisable on the enabled components of the subtree (the flag
 //    activeInHierarchy already reads false) and stops their timed sequences for good.
 //
@@ -49,15 +54,17 @@ namespace platform {
 //  - Waits and delayed calls end on the first frame at or after their deadline, never in the
 //    frame they began (a 0 s wait ends on the next frame).
 //  - A delayed call by name runs on scaled time, survives deactivation and disabling, and is
-//    dropped when its owner is destroyed. A timed sequence stops when its owner's object is
-//    deactivated or destroyed; disabling only the component does not stop it.
+//    dropped once destruction of its owner (or of the owner's object or an ancestor) is
+//    requested. A timed sequence stops when its owner's object is deactivated or destroyed;
+//    disabling only the component does not stop it.
 //
 // Scenes
 //  - Scenes are builders registered by build index. LoadScene takes effect at the end of the
-//    current frame (at once when called between frames): the whole old scene, except objects
-//    kept across loads, is disabled and destroyed, then the new scene is built as one batch
-//    (all creations, then all starts on the next frame). A load requested while a batch is
-//    being created stops the creation of the rest of that batch.
+//    current frame (at once when called between frames, except from the first step of a timed
+//    sequence, which runs inside StartSequence: that load waits for the end of the next frame):
+//    the whole old scene, except objects kept across loads, is disabled and destroyed, then the
+//    new scene is built as one batch (all creations, then all starts on the next frame). A load
+//    requested while a batch is being created stops the creation of the rest of that batch.
 //  - An asynchronous load prepares over asyncLoadFrames frames, reporting progress up to 0.9;
 //    with activation held it waits there, and once allowed the scene is switched at the end of
 //    that frame (progress 1, done).
@@ -117,8 +124,10 @@ class Engine {
     bool quitRequested() const { return quitFlag; }
     void RequestQuit() { quitFlag = true; }
 
-    // Hook run in each physics step after the OnPhysicsStep call-ins (simulation, triggers).
+    // Hook run in each physics step after the OnPhysicsStep call-ins (simulation, triggers);
+    // steps physics() unless replaced.
     std::function<void(float dt)> physicsSimulation;
+    PhysicsWorld& physics() const;
     // Hook run at the end of each frame (rendering).
     std::function<void()> render;
 
@@ -189,6 +198,7 @@ class Engine {
     void TickAsyncLoad();
     bool CanLoad(int buildIndex);
 
+    std::unique_ptr<PhysicsWorld> physicsWorld; // before the objects, so it outlives them
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components; // created components, in creation order
     std::vector<Component*> pendingStarts;
@@ -208,6 +218,7 @@ class Engine {
     uint64_t nextSequenceId = 0;
     uint64_t loadRequests = 0;
     bool buildingBatch = false;
+    bool resumingSequence = false;
     bool inFrame = false;
     bool quitFlag = false;
     bool quitDone = false;

@@ -101,7 +101,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object = this;
     componentList.push_back(std::move(component));
-    if (hierarchyActive && !owner.batch) owner.ActivateComponent(c);
+    if (!hierarchyActive) return;
+    if (!owner.batch) {
+        owner.ActivateComponent(c);
+    } else if (std::find(owner.batch->rbegin(), owner.batch->rend(), this) == owner.batch->rend()) {
+        // An object from outside the batch being built: its new component is created with the
+        // batch, as nothing else would create it.
+        owner.batch->push_back(this);
+    }
 }
 
 } // namespace platform

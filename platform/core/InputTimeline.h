@@ -24,7 +24,7 @@ class InputTimeline {
     // Returns false with a one-line reason on malformed text.
     static bool Parse(const std::string& text, InputTimeline& out, std::string& error);
 
-    // Applies every event due at or before `time`, in file order.
+    // Applies every event due at or before `time`, in time order (file order among equal times).
     void ApplyUntil(double time, Input& input);
     bool finished() const { return next >= entries.size(); }
     const std::vector<Entry>& events() const { return entries; }

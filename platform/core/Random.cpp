@@ -1,4 +1,5 @@
 #include "platform/core/Random.h"
+#include <algorithm>
 
 namespace platform {
 
@@ -46,7 +47,10 @@ float Random::Value() {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * Value();
+    // The rounded difference can carry the sum a hair past the far end; clamp it back.
+    const float v = minInclusive + (maxInclusive - minInclusive) * Value();
+    return std::clamp(v, std::min(minInclusive, maxInclusive),
+                      std::max(minInclusive, maxInclusive));
 }
 
 glm::vec3 Random::InsideUnitSphere() {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <unordered_set>
 
 namespace Corvanth::save {
 
@@ -45,13 +44,20 @@ struct SaveMember {
     uint8_t prim; // 0 for a map
 };
 constexpr SaveMember kSaveMembers[] = {
-    {"payHave", 0},  {"privacyPolicyAccepted", kBoolean},
-    {"levelStarts", kInt32}, {"totalPlaytime", kSingle},
-    {"level", kInt32},       {"currency", kInt32},
-    {"totalDig", kInt32},    {"bones1", kInt32},
-    {"bones2", kInt32},      {"bones3", kInt32},
-    {"stage", 0},            {"dinoStand", 0},
-    {"employersLevel", 0},   {"employerBuild", 0},
+    {"payHave", 0},
+    {"privacyPolicyAccepted", kBoolean},
+    {"levelStarts", kInt32},
+    {"totalPlaytime", kSingle},
+    {"level", kInt32},
+    {"currency", kInt32},
+    {"totalDig", kInt32},
+    {"bones1", kInt32},
+    {"bones2", kInt32},
+    {"bones3", kInt32},
+    {"stage", 0},
+    {"dinoStand", 0},
+    {"employersLevel", 0},
+    {"employerBuild", 0},
 };
 constexpr std::size_t kSaveMemberCount = std::size(kSaveMembers);
 
@@ -115,7 +121,8 @@ struct Templates {
             PutLengthPrefixed(comparerHead[c], comparer[c]);
             PutI32(comparerHead[c], 0);
         }
-        for (int k = 0; k < kMapKinds; ++k) dictName[k] = generic + "Dictionary`2" + args[k];
+        for (int k = 0; k < kMapKinds; ++k)
+            dictName[k] = generic + "Dictionary`2" + args[k];
         for (int k = 0; k < kMapKinds; ++k) {
             const std::string pair = generic + "KeyValuePair`2" + args[k];
             for (int filled = 0; filled < 2; ++filled) {
@@ -149,8 +156,10 @@ struct Templates {
                 PutLengthPrefixed(p, kPayTypeClass);
                 PutI32(p, 2);
             }
-            if (k == kStrMap) PutLengthPrefixed(p, dictName[kPayInt]);
-            else p.push_back(k == kStrBool ? kBoolean : kInt32);
+            if (k == kStrMap)
+                PutLengthPrefixed(p, dictName[kPayInt]);
+            else
+                p.push_back(k == kStrBool ? kBoolean : kInt32);
         }
 
         PutLengthPrefixed(payTypeHead, kPayTypeClass);
@@ -162,13 +171,17 @@ struct Templates {
         std::string& s = saveDataHead;
         PutLengthPrefixed(s, kSaveDataClass);
         PutI32(s, static_cast<int32_t>(kSaveMemberCount));
-        for (const SaveMember& m : kSaveMembers) PutLengthPrefixed(s, m.name);
-        for (const SaveMember& m : kSaveMembers) s.push_back(m.prim ? kPrimitive : kSystemClass);
+        for (const SaveMember& m : kSaveMembers)
+            PutLengthPrefixed(s, m.name);
+        for (const SaveMember& m : kSaveMembers)
+            s.push_back(m.prim ? kPrimitive : kSystemClass);
         const MapKind kinds[] = {kStrMap, kStrInt, kStrInt, kStrInt, kStrBool};
         int map = 0;
         for (const SaveMember& m : kSaveMembers) {
-            if (m.prim) s.push_back(static_cast<char>(m.prim));
-            else PutLengthPrefixed(s, dictName[kinds[map++]]);
+            if (m.prim)
+                s.push_back(static_cast<char>(m.prim));
+            else
+                PutLengthPrefixed(s, dictName[kinds[map++]]);
         }
         PutI32(s, 2);
     }
@@ -211,13 +224,14 @@ class StringIds {
   public:
     explicit StringIds(std::size_t expected) {
         std::size_t cap = 16;
-        while (cap < expected * 2) cap *= 2;
+        while (cap < expected * 2)
+            cap *= 2;
         slots.assign(cap, Slot{});
     }
     // The slot's id is 0 when the text is new.
     int32_t& operator[](std::string_view text) {
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = std::hash<std::string_view>{}(text)&mask;; i = (i + 1) & mask) {
             Slot& s = slots[i];
             if (s.id == 0) {
                 s.text = text;
@@ -257,7 +271,8 @@ class Writer {
         Put(d.privacyPolicyAccepted ? 1 : 0);
         I32(d.levelStarts);
         I32(std::bit_cast<int32_t>(d.totalPlaytime));
-        for (int32_t v : {d.level, d.currency, d.totalDig, d.bones1, d.bones2, d.bones3}) I32(v);
+        for (int32_t v : {d.level, d.currency, d.totalDig, d.bones1, d.bones2, d.bones3})
+            I32(v);
         MapRef(d.stage ? &*d.stage : nullptr, kStrInt);
         MapRef(d.dinoStand ? &*d.dinoStand : nullptr, kStrInt);
         MapRef(d.employersLevel ? &*d.employersLevel : nullptr, kStrInt);
@@ -266,13 +281,17 @@ class Writer {
         for (std::size_t i = 0; i < queue.size(); ++i) {
             const Pending p = queue[i];
             switch (p.what) {
-            case Pending::kDict: WriteDict(p); break;
+            case Pending::kDict:
+                WriteDict(p);
+                break;
             case Pending::kComparer:
                 Put(kSystemClassWithMembersAndTypes);
                 I32(p.id);
                 Put(t.comparerHead[p.kind == kPayInt]);
                 break;
-            case Pending::kArray: WriteArray(p); break;
+            case Pending::kArray:
+                WriteArray(p);
+                break;
             }
         }
         Put(kMessageEnd);
@@ -305,8 +324,9 @@ class Writer {
         queue.push_back({Pending::kDict, kind, id, map, map->size()});
     }
 
-    // Class records of one name share the metadata of the last full record whose member list
-    // matches; a different list writes a full record that later ones then match.
+    // Class records of one name reuse the metadata of the first full record of that name when
+    // their member list matches it; otherwise they are written in full again (and the first
+    // record stays the one later records match against).
     bool ReuseMetadata(int32_t& slot, int32_t& slotShape, int shape, int32_t id) {
         if (slot != 0 && slotShape == shape) {
             Put(kClassWithId);
@@ -314,8 +334,10 @@ class Writer {
             I32(slot);
             return true;
         }
-        slot = id;
-        slotShape = shape;
+        if (slot == 0) {
+            slot = id;
+            slotShape = shape;
+        }
         return false;
     }
 
@@ -352,8 +374,8 @@ class Writer {
         Put(t.arrayTail[p.kind]);
         switch (p.kind) {
         case kStrMap:
-            for (const auto& [key, inner] : *static_cast<const OrderedMap<std::string,
-                                                                        SaveData::PayMap>*>(p.map)) {
+            for (const auto& [key, inner] :
+                 *static_cast<const OrderedMap<std::string, SaveData::PayMap>*>(p.map)) {
                 PairHead(kStrMap);
                 Key(key);
                 Put(kMemberReference);
@@ -389,7 +411,8 @@ class Writer {
                 I32(value);
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -443,7 +466,9 @@ class Writer {
     int32_t payTypeMeta = 0, payTypeShape = 0;
 };
 
-template <class Map> std::size_t SizeOf(const std::optional<Map>& m) { return m ? m->size() : 0; }
+template <class Map> std::size_t SizeOf(const std::optional<Map>& m) {
+    return m ? m->size() : 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -460,7 +485,8 @@ struct Failure {
 std::string Quote(std::string_view s) {
     constexpr std::size_t kMax = 60;
     std::string q = "\"";
-    for (char c : s.substr(0, kMax)) q += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
+    for (char c : s.substr(0, kMax))
+        q += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
     if (s.size() > kMax) q += "...";
     return q + "\"";
 }
@@ -469,6 +495,14 @@ bool ValidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
+        if (end - p >= 8) { // eight ASCII bytes at a time
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned c = *p;
         if (c < 0x80) {
             ++p;
@@ -476,10 +510,14 @@ bool ValidUtf8(std::string_view s) {
         }
         int n;
         uint32_t cp;
-        if ((c & 0xE0) == 0xC0) n = 1, cp = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0) n = 2, cp = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0) n = 3, cp = c & 0x07;
-        else return false;
+        if ((c & 0xE0) == 0xC0)
+            n = 1, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0)
+            n = 2, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0)
+            n = 3, cp = c & 0x07;
+        else
+            return false;
         if (end - p <= n) return false;
         for (int i = 1; i <= n; ++i) {
             if ((p[i] & 0xC0) != 0x80) return false;
@@ -503,7 +541,15 @@ struct Meta {
     std::string_view name;
     uint32_t first; // into members
     uint32_t count;
-    bool system; // no library: a runtime type
+    bool system;           // no library: a runtime type
+    uint16_t verified = 0; // layouts already checked (kVerified*), as many records share one
+};
+
+// Pair layouts take the low six bits (see Reader::Pair).
+enum : uint16_t {
+    kVerifiedDictionary = 1 << 6,
+    kVerifiedPayType = 1 << 7,
+    kVerifiedComparer = 1 << 8
 };
 
 enum class ValueKind : uint8_t { kPrim, kNull, kRef, kInline };
@@ -532,7 +578,8 @@ class IdMap {
   public:
     void Reserve(std::size_t n) {
         std::size_t cap = 64;
-        while (cap < n * 2) cap *= 2;
+        while (cap < n * 2)
+            cap *= 2;
         Rehash(cap);
     }
     // False when the id is already present.
@@ -557,7 +604,8 @@ class IdMap {
     Slot& Locate(int32_t id) {
         const std::size_t mask = slots.size() - 1;
         std::size_t i = (static_cast<uint32_t>(id) * 2654435761u) & mask;
-        while (slots[i].id != 0 && slots[i].id != id) i = (i + 1) & mask;
+        while (slots[i].id != 0 && slots[i].id != id)
+            i = (i + 1) & mask;
         return slots[i];
     }
     void Rehash(std::size_t cap) {
@@ -574,16 +622,17 @@ class IdMap {
     std::size_t used = 0;
 };
 
-constexpr uint32_t kMaxMembers = 64;    // the widest class of the record has 14
-constexpr int kMaxInlineDepth = 3;      // array element > pair > PayType key
+constexpr uint32_t kMaxMembers = 64; // the widest class of the record has 14
+constexpr int kMaxInlineDepth = 3;   // array element > pair > PayType key
 constexpr std::size_t kMaxLibraries = 16;
 
 class Reader {
   public:
     explicit Reader(std::span<const uint8_t> bytes) : p(bytes.data()), size(bytes.size()) {
-        objects.reserve(size / 24 + 8);
-        values.reserve(size / 6 + 16);
-        ids.Reserve(size / 24 + 8);
+        // About what the runtime's files hold per byte; the vectors grow past it if need be.
+        objects.reserve(size / 48 + 16);
+        values.reserve(size / 24 + 16);
+        ids.Reserve(size / 48 + 16);
     }
 
     SaveData Read() {
@@ -609,7 +658,8 @@ class Reader {
         pos += 4;
         return v;
     }
-    std::string_view String() {
+    // Class and member names are only compared, never kept, so only texts are checked for UTF-8.
+    std::string_view String(bool text = false) {
         const std::size_t at = pos;
         uint32_t n = 0;
         for (int i = 0;; ++i) {
@@ -620,7 +670,7 @@ class Reader {
         }
         Need(n);
         std::string_view s(reinterpret_cast<const char*>(p + pos), n);
-        if (!ValidUtf8(s)) Fail(at, "string is not valid UTF-8");
+        if (text && !ValidUtf8(s)) Fail(at, "string is not valid UTF-8");
         pos += n;
         return s;
     }
@@ -647,16 +697,23 @@ class Reader {
             const std::size_t at = pos;
             const uint8_t type = U8();
             switch (type) {
-            case kLibrary: Library(at); break;
+            case kLibrary:
+                Library(at);
+                break;
             case kClassWithId:
             case kSystemClassWithMembersAndTypes:
-            case kClassWithMembersAndTypes: ClassRecord(type, at, 0); break;
-            case kBinaryArray: Array(at); break;
+            case kClassWithMembersAndTypes:
+                ClassRecord(type, at, 0);
+                break;
+            case kBinaryArray:
+                Array(at);
+                break;
             case kMessageEnd:
                 if (pos != size)
                     Fail(pos, std::to_string(size - pos) + " bytes follow the end of the stream");
                 return;
-            default: Fail(at, "record type " + std::to_string(type) + " is not allowed here");
+            default:
+                Fail(at, "record type " + std::to_string(type) + " is not allowed here");
             }
         }
     }
@@ -727,7 +784,8 @@ class Reader {
         m.count = static_cast<uint32_t>(count);
         m.first = static_cast<uint32_t>(members.size());
         m.system = system;
-        for (uint32_t i = 0; i < m.count; ++i) members.push_back({String(), 0, 0, {}});
+        for (uint32_t i = 0; i < m.count; ++i)
+            members.push_back({String(), 0, 0, {}});
         for (uint32_t i = 0; i < m.count; ++i) {
             const std::size_t at = pos;
             const uint8_t t = U8();
@@ -774,11 +832,13 @@ class Reader {
         for (;;) {
             const uint8_t type = U8();
             switch (type) {
-            case kObjectNull: return {ValueKind::kNull, 0, at};
-            case kMemberReference: return {ValueKind::kRef, I32(), at};
+            case kObjectNull:
+                return {ValueKind::kNull, 0, at};
+            case kMemberReference:
+                return {ValueKind::kRef, I32(), at};
             case kObjectString: {
                 const int32_t id = I32();
-                const std::string_view text = String();
+                const std::string_view text = String(true);
                 objects[NewObject(ObjKind::kString, id, at)].text = text;
                 return {ValueKind::kRef, id, at};
             }
@@ -805,6 +865,7 @@ class Reader {
         const std::size_t rankAt = pos;
         if (const int32_t rank = I32(); rank != 1)
             Fail(rankAt, "array rank " + std::to_string(rank) + " is not 1");
+        const std::size_t lengthAt = pos;
         const int32_t length = Count("array length");
         const std::size_t elemAt = pos;
         const uint8_t elemType = U8();
@@ -812,11 +873,16 @@ class Reader {
             Fail(elemAt, "array element type " + std::to_string(elemType) + " is not a class");
         const std::string_view elemName = String();
         if (elemType == kClass) CheckLibrary(pos);
+        // Entries are pair records or references, five bytes at the least.
+        if (static_cast<std::size_t>(length) > (size - pos) / 5)
+            Fail(lengthAt, "array length " + std::to_string(length) + " exceeds what the " +
+                               std::to_string(size - pos) + " bytes left can hold");
         const uint32_t index = NewObject(ObjKind::kArray, id, at);
         const auto first = static_cast<uint32_t>(values.size());
         values.resize(values.size() + static_cast<std::size_t>(length));
         for (int32_t i = 0; i < length; ++i) {
             const Value v = ObjectValue(pos, 0);
+            if (v.kind == ValueKind::kNull) Fail(v.offset, "a dictionary entry is null");
             values[first + static_cast<uint32_t>(i)] = v;
         }
         Object& o = objects[index];
@@ -904,37 +970,44 @@ class Reader {
 
     Pairs Dictionary(const Value& ref, const char* what) {
         const Object& dict = Deref(ref, what);
-        const Meta& m = ClassOf(dict, what);
-        if (!m.system || !m.name.starts_with("System.Collections.Generic.Dictionary`2[["))
-            Fail(dict.offset, std::string(what) + " is class " + Quote(m.name) +
-                                  ", not a dictionary");
+        ClassOf(dict, what);
+        Meta& m = metas[dict.meta];
         ClaimOnce(dict, what);
-        static constexpr std::string_view kNames[] = {"Version", "Comparer", "HashSize",
-                                                      "KeyValuePairs"};
-        if (m.count != 3 && m.count != 4)
-            Fail(dict.offset, std::string(what) + " has " + std::to_string(m.count) +
-                                  " members, not a dictionary's 3 or 4");
-        for (uint32_t i = 0; i < m.count; ++i) {
-            const Member& mem = members[m.first + i];
-            const bool prim = i == 0 || i == 2;
-            const bool ok = prim ? (mem.type == kPrimitive && mem.prim == kInt32)
-                                 : (mem.type == kSystemClass || mem.type == kObject);
-            if (mem.name != kNames[i] || !ok)
-                Fail(dict.offset, std::string(what) + " member " + Quote(mem.name) +
-                                      " is not the dictionary's " + Quote(kNames[i]));
+        if (!(m.verified & kVerifiedDictionary)) {
+            if (!m.system || !m.name.starts_with("System.Collections.Generic.Dictionary`2[["))
+                Fail(dict.offset,
+                     std::string(what) + " is class " + Quote(m.name) + ", not a dictionary");
+            static constexpr std::string_view kNames[] = {"Version", "Comparer", "HashSize",
+                                                          "KeyValuePairs"};
+            if (m.count != 3 && m.count != 4)
+                Fail(dict.offset, std::string(what) + " has " + std::to_string(m.count) +
+                                      " members, not a dictionary's 3 or 4");
+            for (uint32_t i = 0; i < m.count; ++i) {
+                const Member& mem = members[m.first + i];
+                const bool prim = i == 0 || i == 2;
+                const bool ok = prim ? (mem.type == kPrimitive && mem.prim == kInt32)
+                                     : (mem.type == kSystemClass || mem.type == kObject);
+                if (mem.name != kNames[i] || !ok)
+                    Fail(dict.offset, std::string(what) + " member " + Quote(mem.name) +
+                                          " is not the dictionary's " + Quote(kNames[i]));
+            }
+            m.verified |= kVerifiedDictionary;
         }
         const Value* v = &values[dict.first];
         if (v[1].kind != ValueKind::kNull) {
             const Object& cmp = Deref(v[1], "a comparer");
-            const Meta& cm = ClassOf(cmp, "a comparer");
+            ClassOf(cmp, "a comparer");
+            Meta& cm = metas[cmp.meta];
             const std::string_view n = cm.name;
             const bool known =
+                (cm.verified & kVerifiedComparer) ||
                 n.starts_with("System.Collections.Generic.GenericEqualityComparer`1[[") ||
                 n.starts_with("System.Collections.Generic.EnumEqualityComparer`1[[") ||
                 n.starts_with("System.Collections.Generic.ObjectEqualityComparer`1[[");
+            if (known) cm.verified |= kVerifiedComparer;
             if (!cm.system || cm.count != 0 || !known)
-                Fail(cmp.offset, std::string(what) + " uses comparer " + Quote(n) +
-                                     ", not the default one");
+                Fail(cmp.offset,
+                     std::string(what) + " uses comparer " + Quote(n) + ", not the default one");
         }
         const int32_t hashSize = v[2].v;
         if (hashSize < 0) Fail(v[2].offset, std::string(what) + " has a negative HashSize");
@@ -961,7 +1034,13 @@ class Reader {
     // The two values of one pair; checks the member layout against the expected key kind.
     const Value* Pair(const Value& element, bool payTypeKey, uint8_t valuePrim, const char* what) {
         const Object& pair = Deref(element, "a dictionary entry");
-        const Meta& m = ClassOf(pair, "a dictionary entry");
+        ClassOf(pair, "a dictionary entry");
+        Meta& m = metas[pair.meta];
+        const auto layout =
+            static_cast<uint16_t>(1u << ((payTypeKey ? 1 : 0) + 2 * (valuePrim == kInt32 ? 1
+                                                                     : valuePrim         ? 2
+                                                                                         : 0)));
+        if (m.verified & layout) return &values[pair.first];
         if (m.count != 2) Fail(pair.offset, std::string(what) + " entry is not a key/value pair");
         const Member& key = members[m.first];
         const Member& value = members[m.first + 1];
@@ -971,49 +1050,32 @@ class Reader {
                                        : (value.type == kSystemClass || value.type == kObject);
         if (key.name != "key" || value.name != "value" || !keyOk || !valueOk)
             Fail(pair.offset, std::string(what) + " entries have the wrong key or value type");
+        m.verified |= layout;
         return &values[pair.first];
     }
 
-    std::string KeyText(const Value& v, const char* what) {
-        if (v.kind == ValueKind::kNull) Fail(v.offset, std::string(what) + " has a null key");
-        const Object& s = Deref(v, "a key");
-        if (s.kind != ObjKind::kString) Fail(v.offset, std::string(what) + " key is not a string");
-        return std::string(s.text);
+    // The new entry for a key; keys must be distinct, as the runtime's dictionary refuses a
+    // repeated Add.
+    template <class V>
+    V& Insert(OrderedMap<std::string, V>& map, const Value& key, const char* what) {
+        if (key.kind == ValueKind::kNull) Fail(key.offset, std::string(what) + " has a null key");
+        const Object& s = Deref(key, "a key");
+        if (s.kind != ObjKind::kString)
+            Fail(key.offset, std::string(what) + " key is not a string");
+        const std::size_t before = map.size();
+        V& slot = map[std::string(s.text)];
+        if (map.size() == before)
+            Fail(key.offset, std::string(what) + " has key " + Quote(s.text) + " twice");
+        return slot;
     }
-
-    // Keys must be distinct, as the runtime's dictionary refuses a repeated Add.
-    class KeySet {
-      public:
-        explicit KeySet(std::size_t n) {
-            if (n > 16) set.reserve(n);
-        }
-        bool Add(std::string_view key) {
-            if (!set.empty() || small.size() == 16) {
-                if (set.empty()) set.insert(small.begin(), small.end());
-                return set.insert(key).second;
-            }
-            for (std::string_view k : small)
-                if (k == key) return false;
-            small.push_back(key);
-            return true;
-        }
-
-      private:
-        std::vector<std::string_view> small;
-        std::unordered_set<std::string_view> set;
-    };
 
     template <class V>
     OrderedMap<std::string, V> StringMap(const Value& ref, uint8_t prim, const char* what) {
         const Pairs pairs = Dictionary(ref, what);
         OrderedMap<std::string, V> map;
-        KeySet seen(pairs.count);
         for (uint32_t i = 0; i < pairs.count; ++i) {
             const Value* kv = Pair(pairs.first[i], false, prim, what);
-            std::string key = KeyText(kv[0], what);
-            if (!seen.Add(Deref(kv[0], "a key").text))
-                Fail(kv[0].offset, std::string(what) + " has key " + Quote(key) + " twice");
-            map[key] = static_cast<V>(kv[1].v);
+            Insert(map, kv[0], what) = static_cast<V>(kv[1].v);
         }
         return map;
     }
@@ -1021,15 +1083,11 @@ class Reader {
     OrderedMap<std::string, SaveData::PayMap> PayHave(const Value& ref) {
         const Pairs pairs = Dictionary(ref, "payHave");
         OrderedMap<std::string, SaveData::PayMap> map;
-        KeySet seen(pairs.count);
         for (uint32_t i = 0; i < pairs.count; ++i) {
             const Value* kv = Pair(pairs.first[i], false, 0, "payHave");
-            std::string key = KeyText(kv[0], "payHave");
-            if (!seen.Add(Deref(kv[0], "a key").text))
-                Fail(kv[0].offset, "payHave has key " + Quote(key) + " twice");
-            if (kv[1].kind == ValueKind::kNull)
-                Fail(kv[1].offset, "payHave entry " + Quote(key) + " has no map");
-            map[key] = PayMap(kv[1]);
+            SaveData::PayMap& inner = Insert(map, kv[0], "payHave");
+            if (kv[1].kind == ValueKind::kNull) Fail(kv[1].offset, "a payHave entry has no map");
+            inner = PayMap(kv[1]);
         }
         return map;
     }
@@ -1041,11 +1099,15 @@ class Reader {
         for (uint32_t i = 0; i < pairs.count; ++i) {
             const Value* kv = Pair(pairs.first[i], true, kInt32, "a payHave entry");
             const Object& key = Deref(kv[0], "a pay type");
-            const Meta& km = ClassOf(key, "a pay type");
-            if (km.name != kPayTypeClass || km.system || km.count != 1 ||
-                members[km.first].name != "value__" || members[km.first].type != kPrimitive ||
-                members[km.first].prim != kInt32)
-                Fail(key.offset, "a pay type key is not a " + std::string(kPayTypeClass));
+            ClassOf(key, "a pay type");
+            Meta& km = metas[key.meta];
+            if (!(km.verified & kVerifiedPayType)) {
+                if (km.name != kPayTypeClass || km.system || km.count != 1 ||
+                    members[km.first].name != "value__" || members[km.first].type != kPrimitive ||
+                    members[km.first].prim != kInt32)
+                    Fail(key.offset, "a pay type key is not a " + std::string(kPayTypeClass));
+                km.verified |= kVerifiedPayType;
+            }
             const Value& raw = values[key.first];
             if (raw.v < 0 || raw.v > 3)
                 Fail(raw.offset, "pay type " + std::to_string(raw.v) + " is not a known kind");
@@ -1077,10 +1139,9 @@ std::string CheckWritable(const SaveData& d) {
                    " entries; at most " + std::to_string(kMaxMapEntries) + " can be saved";
         return {};
     };
-    for (std::string why : {check(d.payHave, "payHave"), check(d.stage, "stage"),
-                            check(d.dinoStand, "dinoStand"),
-                            check(d.employersLevel, "employersLevel"),
-                            check(d.employerBuild, "employerBuild")})
+    for (std::string why :
+         {check(d.payHave, "payHave"), check(d.stage, "stage"), check(d.dinoStand, "dinoStand"),
+          check(d.employersLevel, "employersLevel"), check(d.employerBuild, "employerBuild")})
         if (!why.empty()) return why;
     if (d.payHave)
         for (const auto& [key, inner] : *d.payHave)

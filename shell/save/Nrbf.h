@@ -22,6 +22,9 @@ inline constexpr std::string_view kGameLibrary =
 // bound the reader's work: OrderedMap inserts are linear.
 inline constexpr std::size_t kMaxMapEntries = 10000;
 
+// The largest file read at all: a save with every map at its limit stays far below it.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
 // Why a record cannot be written so that this reader takes it back, or empty when it can.
 std::string CheckWritable(const SaveData& data);
 

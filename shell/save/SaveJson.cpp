@@ -25,7 +25,8 @@ template <class Map, class KeyName, class Value>
 Json MapJson(const std::optional<Map>& map, KeyName keyName, Value value) {
     if (!map) return nullptr;
     Json obj = Json::object();
-    for (const auto& [k, v] : *map) obj[keyName(k)] = value(v);
+    for (const auto& [k, v] : *map)
+        obj[keyName(k)] = value(v);
     return obj;
 }
 
@@ -37,7 +38,9 @@ struct Invalid {
     throw Invalid{where + ": " + what};
 }
 
-std::string TypeName(const Json& j) { return j.type_name(); }
+std::string TypeName(const Json& j) {
+    return j.type_name();
+}
 
 int32_t Int(const Json& j, const std::string& where) {
     if (!j.is_number_integer()) Refuse(where, "expected an integer, got " + TypeName(j));
@@ -78,7 +81,8 @@ std::optional<OrderedMap<std::string, V>> StringMap(const Json& j, const std::st
     if (j.is_null()) return std::nullopt;
     if (!j.is_object()) Refuse(where, "expected an object or null, got " + TypeName(j));
     OrderedMap<std::string, V> map;
-    for (const auto& [key, value] : j.items()) map[key] = convert(value, where + "." + key);
+    for (const auto& [key, value] : j.items())
+        map[key] = convert(value, where + "." + key);
     return map;
 }
 
@@ -87,22 +91,27 @@ SaveData::PayMap PayMap(const Json& j, const std::string& where) {
     SaveData::PayMap map;
     for (const auto& [key, value] : j.items()) {
         const std::optional<PayType> type = PayTypeFromName(key);
-        if (!type) Refuse(where, "\"" + key + "\" is not a pay type (Money, Bones, Bones2, Bones3)");
+        if (!type)
+            Refuse(where, "\"" + key + "\" is not a pay type (Money, Bones, Bones2, Bones3)");
         map[*type] = Int(value, where + "." + key);
     }
     return map;
 }
 
-constexpr const char* kMembers[] = {
-    "payHave", "privacyPolicyAccepted", "levelStarts", "totalPlaytime", "level",
-    "currency", "totalDig", "bones1", "bones2", "bones3",
-    "stage", "dinoStand", "employersLevel", "employerBuild"};
+constexpr const char* kMembers[] = {"payHave",        "privacyPolicyAccepted",
+                                    "levelStarts",    "totalPlaytime",
+                                    "level",          "currency",
+                                    "totalDig",       "bones1",
+                                    "bones2",         "bones3",
+                                    "stage",          "dinoStand",
+                                    "employersLevel", "employerBuild"};
 
 SaveData Record(const Json& j) {
     if (!j.is_object()) Refuse("record", "expected an object, got " + TypeName(j));
     for (const auto& [key, value] : j.items()) {
         bool known = false;
-        for (const char* m : kMembers) known = known || key == m;
+        for (const char* m : kMembers)
+            known = known || key == m;
         if (!known) Refuse(key, "unknown member");
     }
     for (const char* m : kMembers)
@@ -135,7 +144,8 @@ JsonResult ToJson(const SaveData& d) {
     Json j = Json::object();
     j["payHave"] = MapJson(d.payHave, name, [&](const SaveData::PayMap& inner) {
         Json obj = Json::object();
-        for (const auto& [type, value] : inner) obj[std::string(PayTypeName(type))] = value;
+        for (const auto& [type, value] : inner)
+            obj[std::string(PayTypeName(type))] = value;
         return obj;
     });
     j["privacyPolicyAccepted"] = d.privacyPolicyAccepted;
@@ -154,7 +164,9 @@ JsonResult ToJson(const SaveData& d) {
     return {std::move(j), {}};
 }
 
-std::string DumpJson(const nlohmann::ordered_json& json) { return json.dump(2) + "\n"; }
+std::string DumpJson(const nlohmann::ordered_json& json) {
+    return json.dump(2) + "\n";
+}
 
 RecordResult FromJson(const nlohmann::ordered_json& json) {
     try {
@@ -171,13 +183,18 @@ RecordResult FromJsonText(std::string_view text) {
     std::string repeated;
     auto callback = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-        case Json::parse_event_t::object_start: open.emplace_back(); break;
-        case Json::parse_event_t::object_end: open.pop_back(); break;
+        case Json::parse_event_t::object_start:
+            open.emplace_back();
+            break;
+        case Json::parse_event_t::object_end:
+            open.pop_back();
+            break;
         case Json::parse_event_t::key:
             if (!open.back().insert(parsed.get<std::string>()).second && repeated.empty())
                 repeated = parsed.get<std::string>();
             break;
-        default: break;
+        default:
+            break;
         }
         return true;
     };

@@ -15,12 +15,9 @@ namespace {
 using platform::LogLevel;
 namespace fs = std::filesystem;
 
-// Far beyond any real save (a late game is 29 KB); a larger file is not one of ours.
-constexpr std::size_t kMaxFileBytes = 64u << 20;
-
 FsStatus Errno(const char* op, const fs::path& path, int error = errno) {
-    return {error, std::string(op) + " " + path.string() + ": " +
-                       std::generic_category().message(error)};
+    return {error,
+            std::string(op) + " " + path.string() + ": " + std::generic_category().message(error)};
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -97,7 +94,8 @@ class PosixFileSystem final : public FileSystem {
     FsStatus CreateDirectories(const fs::path& dir) override {
         std::error_code ec;
         fs::create_directories(dir, ec);
-        if (ec) return {ec.value() ? ec.value() : EIO, "create " + dir.string() + ": " + ec.message()};
+        if (ec)
+            return {ec.value() ? ec.value() : EIO, "create " + dir.string() + ": " + ec.message()};
         return {};
     }
 
@@ -183,8 +181,8 @@ fs::path SaveStore::MoveAside(const std::string& reason) {
         return aside;
     }
     log(LogLevel::Error, "Save file " + file.string() + " cannot be read (" + reason +
-                             ") and could not be moved to " + aside.string() + " (" +
-                             moved.what + "); started a new game, and the next save replaces it");
+                             ") and could not be moved to " + aside.string() + " (" + moved.what +
+                             "); started a new game, and the next save replaces it");
     return {};
 }
 
@@ -197,9 +195,46 @@ bool SaveStore::SaveFailed(const std::string& why) {
     return false;
 }
 
+void SaveStore::SaveWorked() {
+    if (saveFailing)
+        log(LogLevel::Info,
+            "Saving works again after " + std::to_string(failedSaves) + " failed attempt(s)");
+    saveFailing = false;
+    failedSaves = 0;
+}
+
+FsStatus SaveStore::Replace(const std::vector<uint8_t>& bytes) {
+    FsStatus status = fs->WriteNew(temp, bytes);
+    if (status.error == ENOENT) { // the data directory is missing: create it
+        if (FsStatus made = fs->CreateDirectories(directory); !made.Ok()) return made;
+        status = fs->WriteNew(temp, bytes);
+    }
+    if (status.Ok()) status = fs->Rename(temp, file);
+    if (!status.Ok()) fs->Remove(temp);
+    return status;
+}
+
+bool SaveStore::ReportBackground() {
+    ReportSyncError();
+    std::string error;
+    bool fresh;
+    {
+        std::lock_guard lock(state);
+        fresh = !writeReported;
+        writeReported = true;
+        error = writeError;
+    }
+    if (!fresh) return error.empty();
+    if (error.empty()) {
+        SaveWorked();
+        return true;
+    }
+    return SaveFailed(error);
+}
+
 bool SaveStore::Save(const SaveData* held) {
     if (!enabled) return true;
-    ReportSyncError();
+    const bool previousOk = ReportBackground();
     if (!held) {
         if (!warnedNull)
             log(LogLevel::Warning, "Save skipped: no progress record is loaded, and writing an "
@@ -211,32 +246,21 @@ bool SaveStore::Save(const SaveData* held) {
     if (std::string why = CheckWritable(*held); !why.empty()) return SaveFailed(why);
 
     SerializeTo(*held, buffer);
-    FsStatus written = fs->WriteNew(temp, buffer);
-    if (written.error == ENOENT) { // the data directory is missing: create it once
-        if (FsStatus made = fs->CreateDirectories(directory); !made.Ok())
-            return SaveFailed(made.what);
-        written = fs->WriteNew(temp, buffer);
-    }
-    if (written.Ok()) written = fs->Rename(temp, file);
-    if (!written.Ok()) {
-        fs->Remove(temp);
-        return SaveFailed(written.what);
-    }
-    if (saveFailing)
-        log(LogLevel::Info, "Saving works again after " + std::to_string(failedSaves) +
-                                " failed attempt(s)");
-    saveFailing = false;
-    failedSaves = 0;
-
-    {
+    if (!options.backgroundSync) {
+        if (const FsStatus s = Replace(buffer); !s.Ok()) return SaveFailed(s.what);
+        SaveWorked();
         std::lock_guard lock(state);
         dirty = true;
+        return true;
     }
-    if (options.backgroundSync) {
-        if (!syncer.joinable()) syncer = std::thread([this] { SyncLoop(); });
-        wake.notify_one();
+    {
+        std::lock_guard lock(state);
+        pending.swap(buffer); // the thread's spent buffer comes back for reuse
+        hasPending = true;
     }
-    return true;
+    if (!syncer.joinable()) syncer = std::thread([this] { SyncLoop(); });
+    wake.notify_one();
+    return previousOk;
 }
 
 FsStatus SaveStore::SyncNow() {
@@ -245,8 +269,14 @@ FsStatus SaveStore::SyncNow() {
     return s;
 }
 
+void SaveStore::WaitForWrites() {
+    std::unique_lock lock(state);
+    written.wait(lock, [&] { return !hasPending && !writing; });
+}
+
 bool SaveStore::Flush() {
     if (!enabled) return true;
+    WaitForWrites();
     bool ok = true;
     {
         std::lock_guard pass(syncing);
@@ -264,8 +294,7 @@ bool SaveStore::Flush() {
             syncError = ok ? std::string() : s.what;
         }
     }
-    ReportSyncError();
-    return ok;
+    return ReportBackground() && ok;
 }
 
 void SaveStore::ReportSyncError() {
@@ -283,13 +312,35 @@ void SaveStore::ReportSyncError() {
     syncFailing = true;
 }
 
+// Writes each handed-over record at once (coalescing those that arrive meanwhile), and syncs at
+// most every syncInterval. On stop, a pending record is still written.
 void SaveStore::SyncLoop() {
     std::unique_lock lock(state);
     for (;;) {
-        wake.wait(lock, [&] { return stop || dirty; });
+        const auto syncDue = lastSync + options.syncInterval;
+        const auto woken = [&] { return stop || hasPending; };
+        if (dirty)
+            wake.wait_until(lock, syncDue, woken);
+        else
+            wake.wait(lock, woken);
+        if (hasPending) {
+            std::vector<uint8_t> bytes;
+            bytes.swap(pending);
+            hasPending = false;
+            writing = true;
+            lock.unlock();
+            const FsStatus s = Replace(bytes);
+            lock.lock();
+            writing = false;
+            writeError = s.Ok() ? std::string() : s.what;
+            writeReported = false;
+            dirty = dirty || s.Ok();
+            if (!hasPending) pending.swap(bytes); // keep the allocation for the next save
+            written.notify_all();
+            continue;
+        }
         if (stop) return;
-        // Rate limit: saves arriving meanwhile are covered by the same pass.
-        if (wake.wait_until(lock, lastSync + options.syncInterval, [&] { return stop; })) return;
+        if (!dirty || std::chrono::steady_clock::now() < syncDue) continue;
         lock.unlock();
         {
             std::lock_guard pass(syncing);

@@ -46,21 +46,28 @@ class FileSystem {
 std::shared_ptr<FileSystem> RealFileSystem();
 
 struct SaveStoreOptions {
-    // Saves are made durable (fsync of file and directory) at most this often, on a
-    // background thread; Flush() does it at once.
+    // Saves are made durable (fsync of file and directory) at most this often; Flush() does it
+    // at once.
     std::chrono::milliseconds syncInterval{2000};
-    // Without the thread only Flush() and the destructor sync.
+    // With the background thread, Save() only serialises and hands the bytes over; the thread
+    // replaces the file (the latest record wins) and syncs. Without it, Save() replaces the file
+    // itself and only Flush() and the destructor sync.
     bool backgroundSync = true;
     std::shared_ptr<FileSystem> fileSystem; // the real one when null
 };
 
-// The player's progress on disk: one file, replaced atomically on every save.
+// The player's progress on disk: one file, replaced atomically on every save (a temporary file
+// beside it, renamed over it), so neither a crash nor a failed write leaves a torn file.
 //
-// Save() runs on the game thread and costs one write and one rename, no fsync: a crash of the
-// game leaves the previous or the new file, whole. Durability against power loss trails by at
-// most syncInterval; Flush() (pause, quit) closes that gap. Failures are logged once per run
-// of failures, and the next call retries. The logger is only ever called from the thread that
-// calls Load, Save, Flush or the destructor, and must outlive the store.
+// The game thread only serialises: a rename over an existing file costs a few hundred
+// microseconds on common file systems (they start writing the new data out, which guards
+// against empty files after a power loss), too much for saves that come several per second. A
+// background thread replaces the file with the latest record and makes it durable at most every
+// syncInterval. If the process dies in between, the file holds the previous complete record.
+// Flush() (pause, quit) waits for the pending write and syncs. Failures are logged once per run
+// of failures, on the game thread at its next call, and the next save retries. The logger is
+// only ever called from the thread that calls Load, Save, Flush or the destructor, and must
+// outlive the store.
 class SaveStore {
   public:
     using Logger = std::function<void(platform::LogLevel, std::string)>;
@@ -77,12 +84,14 @@ class SaveStore {
     // so the next save does not destroy it.
     SaveData Load();
 
-    // Replaces the file with *held. Null writes nothing and warns: an empty record would
-    // overwrite the player's progress. False when nothing was written (null, or the write
-    // failed and the previous file is kept); true otherwise, and when disabled.
+    // Replaces the file with *held (at once, or shortly on the background thread). Null writes
+    // nothing and warns: an empty record would overwrite the player's progress. False when
+    // nothing will be written (null), or when the write failed, or the previous one did (the
+    // previous file is kept); true otherwise, and when disabled.
     bool Save(const SaveData* held);
 
-    // Makes everything saved so far durable. False when the sync failed.
+    // Writes what is pending and makes everything saved so far durable. False when the write
+    // or the sync failed.
     bool Flush();
 
     const std::filesystem::path& File() const { return file; }
@@ -90,9 +99,13 @@ class SaveStore {
 
   private:
     bool SaveFailed(const std::string& why);
-    void ReportSyncError(); // a background failure, logged on the caller's thread
+    void SaveWorked();
+    FsStatus Replace(const std::vector<uint8_t>& bytes);
+    bool ReportBackground(); // failures of the thread, logged on the caller's; false if any
+    void ReportSyncError();
     FsStatus SyncNow();
     void SyncLoop();
+    void WaitForWrites();
     std::filesystem::path MoveAside(const std::string& reason);
 
     const std::filesystem::path file;
@@ -114,6 +127,12 @@ class SaveStore {
     std::condition_variable wake;
     bool dirty = false;
     bool stop = false;
+    std::vector<uint8_t> pending; // the latest record handed to the thread
+    bool hasPending = false;
+    bool writing = false;
+    std::condition_variable written;
+    std::string writeError; // of the thread's last write; empty when it worked
+    bool writeReported = true;
     std::string syncError; // from the thread, not yet logged
     std::chrono::steady_clock::time_point lastSync{};
     std::thread syncer;

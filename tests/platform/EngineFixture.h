@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Engine.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,37 @@ class Recorder : public platform::Component {
     void OnQuit() override { log.push_back(name + ".quit"); }
 };
 
+// A Recorder that also runs an action inside chosen call-ins, after logging it. Hooks for
+// OnCreate must be set before the object becomes active; a hook may clear itself.
+class Scripted : public Recorder {
+  public:
+    using Recorder::Recorder;
+    using Hook = std::function<void(Scripted&)>;
+    Hook onCreate, onStart, onFrame, onAfterFrame, onDisable;
+
+  protected:
+    void OnCreate() override {
+        Recorder::OnCreate();
+        if (Hook hook = onCreate) hook(*this);
+    }
+    void OnStart() override {
+        Recorder::OnStart();
+        if (Hook hook = onStart) hook(*this);
+    }
+    void OnFrame() override {
+        Recorder::OnFrame();
+        if (Hook hook = onFrame) hook(*this);
+    }
+    void OnAfterFrame() override {
+        Recorder::OnAfterFrame();
+        if (Hook hook = onAfterFrame) hook(*this);
+    }
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (Hook hook = onDisable) hook(*this);
+    }
+};
+
 // A fresh engine with one empty scene loaded.
 struct EngineFixture {
     EngineFixture() {
@@ -31,9 +63,28 @@ struct EngineFixture {
         engine.LoadScene(0);
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.RunFrame(dt);
     }
     platform::Engine engine;
+};
+
+struct LogHolder {
+    std::vector<std::string> log; // outlives the engine, whose quit still records
+};
+
+// An engine whose components log into `log`.
+struct RecordingFixture : LogHolder, EngineFixture {
+    // The log without physics steps, whose count depends on the accumulator.
+    std::vector<std::string> NoSteps() const {
+        std::vector<std::string> out;
+        for (const auto& line : log)
+            if (!line.ends_with(".step")) out.push_back(line);
+        return out;
+    }
+    template <class T = Recorder> T* Add(platform::GameObject* o, const std::string& name) {
+        return o->AddComponent<T>(log, name);
+    }
 };
 
 } // namespace testing_support

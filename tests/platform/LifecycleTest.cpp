@@ -8,22 +8,7 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-struct LogHolder {
-    Log log; // outlives the engine, whose quit still records
-};
-
-struct Lifecycle : LogHolder, EngineFixture, ::testing::Test {
-    // The log without physics steps, whose count depends on the accumulator.
-    Log NoSteps() const {
-        Log out;
-        for (const auto& line : log)
-            if (!line.ends_with(".step")) out.push_back(line);
-        return out;
-    }
-    Recorder* Add(GameObject* o, const std::string& name) {
-        return o->AddComponent<Recorder>(log, name);
-    }
-};
+struct Lifecycle : testing_support::RecordingFixture, ::testing::Test {};
 
 TEST_F(Lifecycle, CreateAndEnableRunInsideAttachStartBeforeFirstFrame) {
     GameObject* o = engine.CreateObject("A");
@@ -53,7 +38,7 @@ TEST_F(Lifecycle, InactiveObjectGetsNothingUntilActivated) {
     engine.RunFrame(1.0 / 60.0);
     // No second creation; the start still comes before the first frame call-in.
     EXPECT_EQ(NoSteps(), (Log{"p.enable", "c.enable", "p.start", "c.start", "p.frame", "c.frame",
-                        "p.after", "c.after"}));
+                              "p.after", "c.after"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentIsCreatedButNotEnabledOrStarted) {
@@ -137,8 +122,8 @@ TEST_F(Lifecycle, PhysicsStepsFollowTheAccumulator) {
         int steps;
     };
     // 0.05 s frames: 2, then 3 (0.1 accumulated), ...; scale 0 stops steps.
-    const Case cases[] = {{0.05, 1, 2}, {0.05, 1, 3}, {0.01, 1, 0}, {0.01, 1, 1}, {0.1, 0, 0},
-                          {0.04, 0.5f, 1}};
+    const Case cases[] = {{0.05, 1, 2}, {0.05, 1, 3}, {0.01, 1, 0},
+                          {0.01, 1, 1}, {0.1, 0, 0},  {0.04, 0.5f, 1}};
     for (const Case& k : cases) {
         engine.time.timeScale = k.scale;
         const int before = c->steps;
@@ -163,6 +148,186 @@ TEST_F(Lifecycle, SceneLoadDestroysOldSceneButKeepsKeptObjects) {
     log.clear();
     engine.Quit();
     EXPECT_EQ(log, (Log{"k.quit", "n.quit", "k.disable", "n.disable", "k.destroy", "n.destroy"}));
+}
+
+using testing_support::Scripted;
+
+TEST_F(Lifecycle, ObjectActivatedInsideAnotherCallInIsCreatedThere) {
+    struct Case {
+        const char* phase;
+        Log firstFrame, secondFrame;
+    };
+    // Activation inside OnStart joins the pending starts being run, so the target ticks in the
+    // same frame; later in the frame it waits for the next frame's starts.
+    const Case cases[] = {
+        {"start",
+         {"a.start", "t.create", "t.enable", "t.start", "a.frame", "t.frame", "a.after", "t.after"},
+         {"a.frame", "t.frame", "a.after", "t.after"}},
+        {"frame",
+         {"a.start", "a.frame", "t.create", "t.enable", "a.after"},
+         {"t.start", "a.frame", "t.frame", "a.after", "t.after"}},
+        {"after",
+         {"a.start", "a.frame", "a.after", "t.create", "t.enable"},
+         {"t.start", "a.frame", "t.frame", "a.after", "t.after"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.phase);
+        GameObject* target = engine.CreateObject("T", nullptr, false);
+        Add(target, "t");
+        GameObject* host = engine.CreateObject("A", nullptr, false);
+        auto* a = Add<Scripted>(host, "a");
+        const std::string phase = k.phase;
+        Scripted::Hook activate = [target](Scripted&) { target->SetActive(true); };
+        (phase == "start"   ? a->onStart
+         : phase == "frame" ? a->onFrame
+                            : a->onAfterFrame) = activate;
+        host->SetActive(true);
+        log.clear();
+        engine.RunFrame(1.0 / 60.0);
+        EXPECT_EQ(NoSteps(), k.firstFrame);
+        log.clear();
+        engine.RunFrame(1.0 / 60.0);
+        EXPECT_EQ(NoSteps(), k.secondFrame);
+        engine.Destroy(target);
+        engine.Destroy(host);
+        Frames(1);
+        log.clear();
+    }
+}
+
+TEST_F(Lifecycle, ComponentDestroyedAloneLeavesItsObjectAndSiblings) {
+    auto* killer = Add<Scripted>(engine.CreateObject("K"), "k");
+    GameObject* o = engine.CreateObject("O");
+    Recorder* a = Add(o, "a");
+    Recorder* b = Add(o, "b");
+    Ref<Recorder> refA(a);
+    Ref<Component> baseRefA = refA;
+    killer->onFrame = [&](Scripted& self) {
+        self.engine().Destroy(a);
+        self.onFrame = nullptr;
+    };
+    log.clear();
+    Frames(1);
+    // Destroyed during the frame: no further call-ins in it, then disable and destroy at its end.
+    EXPECT_EQ(NoSteps(), (Log{"k.start", "a.start", "b.start", "k.frame", "b.frame", "k.after",
+                              "b.after", "a.disable", "a.destroy"}));
+    EXPECT_FALSE(refA);
+    EXPECT_FALSE(baseRefA);
+    EXPECT_EQ(o->GetComponent<Recorder>(), b);
+    EXPECT_EQ(o->components().size(), 1u);
+    EXPECT_EQ(engine.Find("O"), o);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(NoSteps(), (Log{"k.frame", "b.frame", "k.after", "b.after"}));
+}
+
+TEST_F(Lifecycle, ComponentDisablingItselfInCreateGetsNoEnableOrDisable) {
+    GameObject* o = engine.CreateObject("O", nullptr, false);
+    auto* x = Add<Scripted>(o, "x");
+    x->onCreate = [](Scripted& self) { self.SetEnabled(false); };
+    o->SetActive(true);
+    Frames(2);
+    o->SetActive(false);
+    o->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(log, (Log{"x.create"}));
+    log.clear();
+    x->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(NoSteps(), (Log{"x.enable", "x.start", "x.frame", "x.after"}));
+}
+
+TEST_F(Lifecycle, DeactivationBeforeStartPostponesIt) {
+    struct Case {
+        const char* how;
+        void (*set)(GameObject&, Component&, bool on);
+    };
+    const Case cases[] = {
+        {"object", [](GameObject& o, Component&, bool on) { o.SetActive(on); }},
+        {"component", [](GameObject&, Component& c, bool on) { c.SetEnabled(on); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        GameObject* o = engine.CreateObject("O");
+        Recorder* r = Add(o, "r");
+        k.set(*o, *r, false);
+        Frames(3);
+        EXPECT_FALSE(r->started());
+        log.clear();
+        k.set(*o, *r, true);
+        Frames(1);
+        EXPECT_EQ(NoSteps(), (Log{"r.enable", "r.start", "r.frame", "r.after"}));
+        engine.Destroy(o);
+        Frames(1);
+        log.clear();
+    }
+}
+
+TEST_F(Lifecycle, StartsFollowEnableOrderTicksFollowCreationOrder) {
+    GameObject* first = engine.CreateObject("First", nullptr, false);
+    Recorder* a = Add(first, "a");
+    a->SetEnabled(false);
+    first->SetActive(true);
+    Add(engine.CreateObject("Second"), "b");
+    a->SetEnabled(true);
+    EXPECT_EQ(log, (Log{"a.create", "b.create", "b.enable", "a.enable"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(NoSteps(), (Log{"b.start", "a.start", "a.frame", "b.frame", "a.after", "b.after"}));
+}
+
+TEST_F(Lifecycle, DestroyingParentDestroysWholeSubtree) {
+    GameObject* parent = engine.CreateObject("P");
+    GameObject* child = engine.CreateObject("C", parent);
+    GameObject* grandchild = engine.CreateObject("G", child);
+    GameObject* dormant = engine.CreateObject("D", parent, false); // never active
+    GameObject* sibling = engine.CreateObject("S");
+    Add(parent, "p");
+    Add(child, "c");
+    Recorder* g = Add(grandchild, "g");
+    Add(dormant, "d");
+    Frames(1);
+    const size_t before = engine.objectCount();
+    std::vector<Ref<GameObject>> refs{parent, child, grandchild, dormant};
+    Ref<Recorder> refG(g);
+    log.clear();
+    engine.Destroy(parent);
+    EXPECT_TRUE(refG) << "destruction waits for the end of the frame";
+    Frames(1);
+    // The request stops the whole subtree's frame call-ins at once; the never-created component
+    // gets no destroy call-in.
+    EXPECT_EQ(NoSteps(),
+              (Log{"p.disable", "c.disable", "g.disable", "p.destroy", "c.destroy", "g.destroy"}));
+    for (const auto& ref : refs)
+        EXPECT_FALSE(ref);
+    EXPECT_FALSE(refG);
+    EXPECT_EQ(engine.objectCount(), before - 4);
+    EXPECT_EQ(engine.Find("C"), nullptr);
+    EXPECT_EQ(engine.RootObjects(), std::vector<GameObject*>{sibling});
+}
+
+TEST_F(Lifecycle, DestroyingChildDetachesItFromParent) {
+    GameObject* parent = engine.CreateObject("P");
+    GameObject* child = engine.CreateObject("C", parent);
+    GameObject* other = engine.CreateObject("Other", parent);
+    engine.Destroy(child);
+    Frames(1);
+    EXPECT_EQ(parent->children(), std::vector<GameObject*>{other});
+    EXPECT_EQ(parent->FindChild("C"), nullptr);
+}
+
+TEST_F(Lifecycle, ComponentAddedToOutsideObjectDuringBatchIsCreatedWithTheBatch) {
+    GameObject* existing = engine.CreateObject("Existing");
+    engine.Instantiate([&](Engine& e) {
+        GameObject* root = e.CreateObject("Root");
+        Add(root, "r");
+        Add(existing, "x");
+        return root;
+    });
+    EXPECT_EQ(log, (Log{"r.create", "r.enable", "x.create", "x.enable"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(NoSteps(), (Log{"r.start", "x.start", "r.frame", "x.frame", "r.after", "x.after"}));
 }
 
 } // namespace

@@ -27,16 +27,20 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
 
 inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::vector<uint8_t> Sample(const std::string& name) { return ReadBytes(SampleDir() / name); }
+inline std::vector<uint8_t> Sample(const std::string& name) {
+    return ReadBytes(SampleDir() / name);
+}
 
 template <class V>
 void ReadMap(const nlohmann::ordered_json& m, std::optional<OrderedMap<std::string, V>>& out) {
     if (m.is_null()) return;
     out.emplace();
-    for (const auto& [k, v] : m.items()) (*out)[k] = v.template get<V>();
+    for (const auto& [k, v] : m.items())
+        (*out)[k] = v.template get<V>();
 }
 
 // A sample's NAME.json: the content, with the float's exact bits beside its decimal form.
@@ -48,7 +52,8 @@ inline SaveData LoadSampleContent(const std::string& name) {
         d.payHave.emplace();
         for (const auto& [k, inner] : j["payHave"].items()) {
             SaveData::PayMap& m = (*d.payHave)[k];
-            for (const auto& [type, v] : inner.items()) m[*PayTypeFromName(type)] = v.get<int32_t>();
+            for (const auto& [type, v] : inner.items())
+                m[*PayTypeFromName(type)] = v.get<int32_t>();
         }
     }
     d.privacyPolicyAccepted = j["privacyPolicyAccepted"];
@@ -74,13 +79,15 @@ template <class K, class V> OrderedMap<K, V> SortedMap(const OrderedMap<K, V>& m
     std::sort(items.begin(), items.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     OrderedMap<K, V> out;
-    for (auto& [k, v] : items) out[k] = v;
+    for (auto& [k, v] : items)
+        out[k] = v;
     return out;
 }
 
 inline SaveData Sorted(SaveData d) {
     if (d.payHave) {
-        for (auto& [k, inner] : *d.payHave) inner = SortedMap(inner);
+        for (auto& [k, inner] : *d.payHave)
+            inner = SortedMap(inner);
         d.payHave = SortedMap(*d.payHave);
     }
     for (auto* m : {&d.stage, &d.dinoStand, &d.employersLevel})

@@ -1,5 +1,5 @@
-#include "shell/save/Nrbf.h"
 #include "shell/save/SaveJson.h"
+#include "shell/save/Nrbf.h"
 #include "tests/save/SaveFixtures.h"
 #include <bit>
 #include <gtest/gtest.h>
@@ -26,18 +26,20 @@ SaveData FromText(const std::string& text) {
 TEST(SaveJson, RoundTripsRecordsInOrder) {
     const SaveData records[] = {SaveData{}, *save::Parse(Sample("late-game.game.nrbf")).record,
                                 EdgeRecord()};
-    for (const SaveData& d : records) EXPECT_EQ(FromText(Text(d)), d);
+    for (const SaveData& d : records)
+        EXPECT_EQ(FromText(Text(d)), d);
 }
 
 TEST(SaveJson, LayoutMatchesTheRecord) {
     const std::string text = Text(*save::Parse(Sample("fresh-game.game.nrbf")).record);
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
-    for (const auto& [k, v] : j.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "payHave", "privacyPolicyAccepted", "levelStarts", "totalPlaytime",
-                        "level", "currency", "totalDig", "bones1", "bones2", "bones3", "stage",
-                        "dinoStand", "employersLevel", "employerBuild"}));
+    for (const auto& [k, v] : j.items())
+        keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"payHave", "privacyPolicyAccepted", "levelStarts",
+                                              "totalPlaytime", "level", "currency", "totalDig",
+                                              "bones1", "bones2", "bones3", "stage", "dinoStand",
+                                              "employersLevel", "employerBuild"}));
     // Insertion order, not sorted; pay types by name; absent maps null; the shortest float.
     EXPECT_EQ(j["payHave"].begin().key(), "pgcNIUZmyYv7vPoK");
     EXPECT_EQ(j["payHave"]["6gr1GZmPWtZxvekj"].dump(), R"({"Money":0,"Bones2":0})");
@@ -51,8 +53,7 @@ TEST(SaveJson, FloatsReadBackExactly) {
                           0x421790A0u, 0x3DCCCCCDu, 0x15AE43FDu, 0x95AE43FDu}) {
         SaveData d;
         d.totalPlaytime = std::bit_cast<float>(bits);
-        EXPECT_EQ(std::bit_cast<uint32_t>(FromText(Text(d)).totalPlaytime), bits)
-            << Text(d);
+        EXPECT_EQ(std::bit_cast<uint32_t>(FromText(Text(d)).totalPlaytime), bits) << Text(d);
     }
     SaveData nan;
     nan.totalPlaytime = std::bit_cast<float>(0x7FC00000u);

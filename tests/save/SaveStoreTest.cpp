@@ -1,5 +1,5 @@
-#include "shell/save/Nrbf.h"
 #include "shell/save/SaveStore.h"
+#include "shell/save/Nrbf.h"
 #include "tests/save/SaveFixtures.h"
 #include <atomic>
 #include <cerrno>
@@ -79,7 +79,8 @@ class SaveStoreTest : public ::testing::Test {
     }
     std::vector<fs::path> Files() const {
         std::vector<fs::path> out;
-        for (const auto& e : fs::recursive_directory_iterator(dir.Path())) out.push_back(e.path());
+        for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
+            out.push_back(e.path());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -149,15 +150,16 @@ TEST_F(SaveStoreTest, MovesAnUnreadableFileAsideKeepingItsBytes) {
     for (const fs::path& f : files) {
         EXPECT_EQ(f.filename().string().rfind("save.data.bad-", 0), 0u) << f;
         kept.push_back(ReadBytes(f));
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
-            return l.text.find(f.string()) != std::string::npos &&
-                   l.text.find(file.string() + " ") != std::string::npos;
-        })) << "no error names " << f;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const Line& l) {
+                                    return l.text.find(f.string()) != std::string::npos &&
+                                           l.text.find(file.string() + " ") != std::string::npos;
+                                }))
+            << "no error names " << f;
     }
-    std::sort(kept.begin(), kept.end());
-    std::vector<std::vector<uint8_t>> want = bad;
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(kept, want);
+    EXPECT_NE(kept[0], kept[1]);
+    for (const auto& bytes : bad)
+        EXPECT_NE(std::find(kept.begin(), kept.end(), bytes), kept.end()) << "a file was lost";
     EXPECT_NE(lines[1].text.find("holds class"), std::string::npos) << lines[1].text;
 }
 
@@ -210,7 +212,8 @@ TEST_F(SaveStoreTest, ADataDirectoryThatIsAFileFailsCleanly) {
 TEST_F(SaveStoreTest, FlushSyncsOnlyWhatIsNew) {
     {
         SaveStore store(file, true, Logger(), Manual());
-        for (int i = 0; i < 50; ++i) ASSERT_TRUE(store.Save(&late));
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(store.Save(&late));
         EXPECT_EQ(faulty->fileSyncs, 0) << "saves must not sync on the game thread";
         EXPECT_TRUE(store.Flush());
         EXPECT_EQ(faulty->fileSyncs, 1);

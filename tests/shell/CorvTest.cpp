@@ -22,6 +22,7 @@ struct Facade : ShellFixture, ::testing::Test {
         return engine().Find("Canvas")->FindChild(panel)->activeSelf();
     }
     int SavedLevel() {
+        Corv::Hide::Store()->Flush(); // the store's writer thread replaces the file
         save::SaveStore reader(data.path / "save.data", true, [](platform::LogLevel, std::string) {});
         return reader.Load().level;
     }

@@ -1,0 +1,63 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/physics/Shapes.h"
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+
+namespace platform {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// A shape on an object. With no body (Rigidbody or CharacterController) on its object or an
+// ancestor, a non-trigger collider is static geometry, the only thing bodies and movers
+// collide with. Enable or disable it with Component::SetEnabled.
+class Collider : public Component {
+  public:
+    bool isTrigger = false;
+    glm::vec3 center{0.0f}; // local offset of the shape
+
+    // The Rigidbody of this collider's body (the nearest object, itself or an ancestor,
+    // carrying a Rigidbody or a CharacterController), or null.
+    Rigidbody* attachedRigidbody() const;
+    const std::string& tag() const { return gameObject().tag; }
+
+    // The shape in world space, from the current transforms.
+    geometry::Shape worldShape() const { return ShapeFor(transform().LocalToWorldMatrix()); }
+    geometry::Aabb bounds() const { return worldShape().Bounds(); }
+    // Enabled in an active hierarchy, so known to the physics world.
+    bool registered() const { return slot >= 0; }
+
+    virtual geometry::Shape ShapeFor(const glm::mat4& localToWorld) const = 0;
+
+  protected:
+    void OnEnable() final;
+    void OnDisable() final;
+
+  private:
+    friend class PhysicsWorld;
+    int slot = -1; // in the world's table while registered
+};
+
+class BoxCollider : public Collider {
+  public:
+    glm::vec3 size{1.0f};
+    geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
+};
+
+class SphereCollider : public Collider {
+  public:
+    float radius = 0.5f;
+    geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
+};
+
+// Upright along local Y; `height` includes both caps.
+class CapsuleCollider : public Collider {
+  public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
+};
+
+} // namespace platform

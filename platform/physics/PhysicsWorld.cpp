@@ -1,0 +1,656 @@
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace platform {
+
+using geometry::Aabb;
+using geometry::Shape;
+
+namespace {
+
+constexpr float kCellSize = 2.0f;
+constexpr int64_t kMaxCellsPerCollider = 1024; // larger colliders are checked by every query
+constexpr int64_t kMaxCellsPerQuery = 4096;    // larger queries scan the whole static set
+constexpr float kBodySkin = 0.001f;            // gap a body keeps from what it rests on
+constexpr float kBounceSpeed = 0.5f;           // slower impacts do not bounce
+constexpr float kSleepSpeed = 0.05f;
+constexpr float kSleepSpin = 0.1f;
+constexpr float kSleepDelay = 0.5f; // seconds at rest before sleeping
+constexpr float kContactSpinDamping = 10.0f;
+
+enum TriggerKind { kEnter, kStay, kExit };
+
+glm::ivec3 CellOf(const glm::vec3& p) {
+    return glm::ivec3(glm::floor(p / kCellSize));
+}
+
+uint64_t CellKey(int x, int y, int z) {
+    const auto part = [](int v) { return uint64_t(uint32_t(v + (1 << 20)) & 0x1FFFFF); };
+    return part(x) | part(y) << 21 | part(z) << 42;
+}
+
+int64_t CellCount(const glm::ivec3& lo, const glm::ivec3& hi) {
+    return int64_t(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
+}
+
+bool Finite(const Aabb& box) {
+    return glm::all(glm::lessThan(glm::abs(box.min), glm::vec3(1e7f))) &&
+           glm::all(glm::lessThan(glm::abs(box.max), glm::vec3(1e7f)));
+}
+
+} // namespace
+
+struct PhysicsWorld::Pair {
+    uint64_t serialA, serialB; // serialA < serialB
+    int slotA, slotB;
+    bool operator<(const Pair& o) const {
+        return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
+    }
+    bool SameAs(const Pair& o) const { return serialA == o.serialA && serialB == o.serialB; }
+};
+
+struct PhysicsWorld::State {
+    struct Slot {
+        Collider* collider = nullptr;
+        uint64_t serial = 0; // registration order; 0 while the slot is free
+        Shape shape;
+        Aabb box;
+        const GameObject* bodyObject = nullptr;
+        Rigidbody* body = nullptr; // the enabled Rigidbody it moves with
+        bool gone = false;         // destruction requested: out of every pair
+        bool inGrid = false;
+        bool oversized = false;
+        glm::ivec3 cellMin{0}, cellMax{0};
+        uint32_t stamp = 0;
+    };
+
+    std::vector<Slot> slots;
+    std::vector<int> freeSlots;
+    uint64_t nextSerial = 1;
+    size_t live = 0;
+
+    std::vector<Rigidbody*> bodies; // enabled, in registration order
+    std::unordered_map<const GameObject*, std::vector<Component*>> carriers;
+
+    std::unordered_map<uint64_t, std::vector<int>> cells;
+    std::vector<int> oversized;
+    Aabb staticBounds;
+    bool anyStatic = false;
+
+    std::vector<int> bodySlots;              // slots with a body, by serial
+    std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
+    std::vector<Pair> pairs;                 // overlapping last step, sorted
+    uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
+    uint32_t stamp = 0;
+    bool dirty = true;
+
+    void GridInsert(int index) {
+        Slot& s = slots[size_t(index)];
+        s.inGrid = true;
+        if (s.oversized) {
+            oversized.push_back(index);
+            return;
+        }
+        for (int x = s.cellMin.x; x <= s.cellMax.x; ++x)
+            for (int y = s.cellMin.y; y <= s.cellMax.y; ++y)
+                for (int z = s.cellMin.z; z <= s.cellMax.z; ++z)
+                    cells[CellKey(x, y, z)].push_back(index);
+    }
+
+    void GridRemove(int index) {
+        Slot& s = slots[size_t(index)];
+        s.inGrid = false;
+        if (s.oversized) {
+            std::erase(oversized, index);
+            return;
+        }
+        for (int x = s.cellMin.x; x <= s.cellMax.x; ++x)
+            for (int y = s.cellMin.y; y <= s.cellMax.y; ++y)
+                for (int z = s.cellMin.z; z <= s.cellMax.z; ++z) {
+                    auto it = cells.find(CellKey(x, y, z));
+                    if (it == cells.end()) continue;
+                    std::erase(it->second, index);
+                    if (it->second.empty()) cells.erase(it);
+                }
+    }
+
+    // Calls f(slot) once for each static collider whose cells meet `box`.
+    template <class F> void QueryStatic(const Aabb& box, F&& f) {
+        const uint32_t mark = ++stamp;
+        auto visit = [&](int index) {
+            Slot& s = slots[size_t(index)];
+            if (s.stamp == mark) return;
+            s.stamp = mark;
+            if (s.box.Overlaps(box)) f(index);
+        };
+        for (int index : oversized) visit(index);
+        if (!anyStatic || !box.Overlaps(staticBounds)) return;
+        const glm::ivec3 lo = CellOf(glm::max(box.min, staticBounds.min));
+        const glm::ivec3 hi = CellOf(glm::min(box.max, staticBounds.max));
+        if (CellCount(lo, hi) > kMaxCellsPerQuery || !Finite(box)) {
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (slots[i].serial && slots[i].inGrid && !slots[i].oversized) visit(int(i));
+            return;
+        }
+        for (int x = lo.x; x <= hi.x; ++x)
+            for (int y = lo.y; y <= hi.y; ++y)
+                for (int z = lo.z; z <= hi.z; ++z) {
+                    auto it = cells.find(CellKey(x, y, z));
+                    if (it == cells.end()) continue;
+                    for (int index : it->second) visit(index);
+                }
+    }
+
+    void SortBySerial(std::vector<int>& indices) const {
+        std::sort(indices.begin(), indices.end(),
+                  [&](int x, int y) { return slots[size_t(x)].serial < slots[size_t(y)].serial; });
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outliving their world (never the case under an Engine) must not point at it.
+    for (auto& s : state->slots)
+        if (s.serial) s.collider->slot = -1;
+    for (Rigidbody* body : state->bodies) body->registered = false;
+}
+
+size_t PhysicsWorld::colliderCount() const { return state->live; }
+
+// --------------------------------------------------------------------------- registration
+
+void PhysicsWorld::Register(Collider& collider) {
+    if (collider.slot >= 0) return;
+    State& st = *state;
+    int index;
+    if (!st.freeSlots.empty()) {
+        index = st.freeSlots.back();
+        st.freeSlots.pop_back();
+    } else {
+        index = int(st.slots.size());
+        st.slots.emplace_back();
+    }
+    State::Slot& s = st.slots[size_t(index)];
+    s = State::Slot{};
+    s.collider = &collider;
+    s.serial = st.nextSerial++;
+    collider.slot = index;
+    st.live++;
+    st.dirty = true;
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    if (collider.slot < 0) return;
+    State& st = *state;
+    const int index = collider.slot;
+    State::Slot& s = st.slots[size_t(index)];
+    if (s.inGrid) {
+        if (!collider.isTrigger) st.staticEpoch++;
+        st.GridRemove(index);
+    }
+    s = State::Slot{};
+    st.freeSlots.push_back(index);
+    std::erase(st.bodySlots, index);
+    collider.slot = -1;
+    st.live--;
+    st.dirty = true;
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+    if (body.registered) return;
+    body.registered = true;
+    state->bodies.push_back(&body);
+    state->dirty = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+    if (!body.registered) return;
+    body.registered = false;
+    std::erase(state->bodies, &body);
+    state->dirty = true;
+}
+
+void PhysicsWorld::AddCarrier(Component& body) {
+    state->carriers[&body.gameObject()].push_back(&body);
+    state->dirty = true;
+}
+
+void PhysicsWorld::RemoveCarrier(Component& body) {
+    auto it = state->carriers.find(&body.gameObject());
+    if (it == state->carriers.end()) return;
+    std::erase(it->second, &body);
+    if (it->second.empty()) state->carriers.erase(it);
+    state->dirty = true;
+}
+
+bool PhysicsWorld::Doomed(const Component& c) {
+    if (c.destroyPending) return true;
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+        if (o->destroyRequested()) return true;
+    return false;
+}
+
+bool PhysicsWorld::Listens(const Component& c) {
+    return c.isLive && c.wasStarted && !c.destroyPending;
+}
+
+bool PhysicsWorld::Valid(int slot, uint64_t serial) const {
+    const State::Slot& s = state->slots[size_t(slot)];
+    return s.serial == serial && !s.gone && !Doomed(*s.collider);
+}
+
+// -------------------------------------------------------------------------------- refresh
+
+// Places every collider from its transform, finds its body and keeps the static grid current.
+void PhysicsWorld::Refresh() const {
+    State& st = *state;
+    std::unordered_map<const GameObject*, Rigidbody*> enabledBodies;
+    for (Rigidbody* body : st.bodies) enabledBodies.emplace(&body->gameObject(), body);
+
+    st.bodySlots.clear();
+    st.bodyBalls.assign(st.bodies.size(), {});
+    st.anyStatic = false;
+    bool first = true;
+    for (size_t i = 0; i < st.slots.size(); ++i) {
+        State::Slot& s = st.slots[i];
+        if (!s.serial) continue;
+        const Collider& c = *s.collider;
+        s.gone = c.destroyPending;
+        s.bodyObject = nullptr;
+        for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+            s.gone = s.gone || o->destroyRequested();
+            if (s.bodyObject) continue;
+            auto it = st.carriers.find(o);
+            if (it == st.carriers.end()) continue;
+            for (Component* carrier : it->second)
+                if (!carrier->destroyPending) s.bodyObject = o;
+        }
+        auto body = s.bodyObject ? enabledBodies.find(s.bodyObject) : enabledBodies.end();
+        s.body = body != enabledBodies.end() ? body->second : nullptr;
+        s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
+        const Aabb box = s.shape.Bounds();
+        const bool moved = !(box == s.box);
+        s.box = box;
+
+        const bool isStatic = !s.bodyObject && !s.gone;
+        if (isStatic) {
+            const glm::ivec3 lo = CellOf(box.min), hi = CellOf(box.max);
+            const bool oversized = CellCount(lo, hi) > kMaxCellsPerCollider || !Finite(box);
+            if (s.inGrid && moved && !c.isTrigger) st.staticEpoch++;
+            if (!s.inGrid || oversized != s.oversized || lo != s.cellMin || hi != s.cellMax) {
+                if (s.inGrid) st.GridRemove(int(i));
+                s.oversized = oversized;
+                s.cellMin = lo;
+                s.cellMax = hi;
+                st.GridInsert(int(i));
+                if (!c.isTrigger) st.staticEpoch++;
+            }
+            if (!oversized) {
+                st.staticBounds = first ? box : Aabb{glm::min(st.staticBounds.min, box.min),
+                                                     glm::max(st.staticBounds.max, box.max)};
+                first = false;
+                st.anyStatic = true;
+            }
+        } else {
+            if (s.inGrid) {
+                st.GridRemove(int(i));
+                if (!c.isTrigger) st.staticEpoch++;
+            }
+            if (!s.gone) st.bodySlots.push_back(int(i));
+        }
+    }
+    st.SortBySerial(st.bodySlots);
+    for (int index : st.bodySlots) {
+        const State::Slot& s = st.slots[size_t(index)];
+        if (!s.body || s.collider->isTrigger) continue;
+        const auto at = std::find(st.bodies.begin(), st.bodies.end(), s.body);
+        st.bodyBalls[size_t(at - st.bodies.begin())].push_back(index);
+    }
+    st.dirty = false;
+}
+
+// ---------------------------------------------------------------------------------- step
+
+void PhysicsWorld::Step(float dt) {
+    Refresh();
+    State& st = *state;
+    for (size_t i = 0; i < st.bodies.size(); ++i) Simulate(*st.bodies[i], i, dt);
+    UpdateTriggers();
+}
+
+// One body for one step: integrate, then sweep its contact spheres through the static
+// geometry so that no speed carries it through a floor.
+void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
+    State& st = *state;
+    Transform& tr = rb.transform();
+    if (rb.isKinematic || dt <= 0.0f) {
+        rb.sleeping = false;
+        rb.restTime = 0.0f;
+        return;
+    }
+    glm::vec3 pos = tr.position();
+    glm::quat rot = tr.rotation();
+    if (rb.sleeping) {
+        const bool disturbed = rb.velocity != glm::vec3(0.0f) ||
+                               rb.angularVelocity != glm::vec3(0.0f) ||
+                               pos != rb.sleepPosition || rot != rb.sleepRotation ||
+                               rb.sleepEpoch != st.staticEpoch;
+        if (!disturbed) return;
+        rb.WakeUp();
+    }
+
+    struct Ball {
+        glm::vec3 offset;
+        float radius;
+    };
+    std::vector<Ball> balls;
+    for (int slot : st.bodyBalls[index]) {
+        const Shape& shape = st.slots[size_t(slot)].shape;
+        balls.push_back({shape.center - pos, shape.BoundingRadius()});
+    }
+
+    if (rb.useGravity) rb.velocity += gravity * dt;
+    rb.velocity /= 1.0f + std::max(rb.drag, 0.0f) * dt;
+    rb.angularVelocity /= 1.0f + std::max(rb.angularDrag, 0.0f) * dt;
+    const float spin = glm::length(rb.angularVelocity);
+    if (spin > 1e-9f) {
+        const glm::quat turn = glm::angleAxis(spin * dt, rb.angularVelocity / spin);
+        rot = glm::normalize(turn * rot);
+        for (Ball& b : balls) b.offset = turn * b.offset;
+    }
+
+    std::vector<int> near;
+    auto gather = [&](const glm::vec3& motion, float margin) {
+        near.clear();
+        if (balls.empty()) return;
+        Aabb box{pos + balls[0].offset, pos + balls[0].offset};
+        for (const Ball& b : balls) {
+            const glm::vec3 c = pos + b.offset;
+            box.min = glm::min(box.min, c - glm::vec3(b.radius));
+            box.max = glm::max(box.max, c + glm::vec3(b.radius));
+        }
+        st.QueryStatic(box.Swept(motion).Expanded(margin), [&](int slot) {
+            if (!st.slots[size_t(slot)].collider->isTrigger) near.push_back(slot);
+        });
+        st.SortBySerial(near);
+    };
+
+    bool contact = false;
+    auto respond = [&](const glm::vec3& n) {
+        contact = true;
+        const float vn = glm::dot(rb.velocity, n);
+        if (vn >= 0.0f) return;
+        const glm::vec3 tangential = rb.velocity - n * vn;
+        const float bounce = -vn > kBounceSpeed ? std::clamp(rb.bounciness, 0.0f, 1.0f) : 0.0f;
+        // Coulomb friction: the tangential impulse is bounded by friction × normal impulse.
+        const float normalImpulse = -vn * (1.0f + bounce);
+        const float slide = glm::length(tangential);
+        const float keep =
+            slide > 1e-9f ? std::max(0.0f, 1.0f - std::max(rb.friction, 0.0f) * normalImpulse / slide)
+                          : 0.0f;
+        rb.velocity = tangential * keep - n * (vn * bounce);
+    };
+
+    float timeLeft = dt;
+    for (int iteration = 0; iteration < 4 && timeLeft > 0.0f && !balls.empty(); ++iteration) {
+        const glm::vec3 motion = rb.velocity * timeLeft;
+        if (glm::dot(motion, motion) < 1e-14f) break;
+        gather(motion, kBodySkin);
+        float first = 2.0f;
+        glm::vec3 normal(0.0f);
+        for (const Ball& b : balls) {
+            const glm::vec3 c = pos + b.offset;
+            for (int slot : near) {
+                geometry::SweepHit hit;
+                if (geometry::Sweep(st.slots[size_t(slot)].shape, c, c, b.radius + kBodySkin,
+                                    motion, &hit) &&
+                    hit.fraction < first) {
+                    first = hit.fraction;
+                    normal = hit.contact.normal;
+                }
+            }
+        }
+        if (first > 1.0f) {
+            pos += motion;
+            break;
+        }
+        pos += motion * first;
+        timeLeft *= 1.0f - first;
+        respond(normal);
+    }
+    if (balls.empty()) pos += rb.velocity * dt;
+
+    // Push out of anything still overlapped (spin, objects appearing around it, round-off).
+    for (int pass = 0; pass < 2 && !balls.empty(); ++pass) {
+        gather(glm::vec3(0.0f), kBodySkin);
+        for (const Ball& b : balls)
+            for (int slot : near) {
+                const glm::vec3 c = pos + b.offset;
+                const geometry::Proximity p =
+                    geometry::SegmentProximity(st.slots[size_t(slot)].shape, c, c);
+                if (p.distance >= b.radius) continue;
+                pos += p.normal * (b.radius + 0.5f * kBodySkin - p.distance);
+                const float vn = glm::dot(rb.velocity, p.normal);
+                if (vn < 0.0f) rb.velocity -= p.normal * vn;
+                contact = true;
+            }
+    }
+    if (contact) rb.angularVelocity /= 1.0f + kContactSpinDamping * std::max(rb.friction, 0.0f) * dt;
+
+    tr.SetPosition(pos);
+    tr.SetRotation(rot);
+    for (int slot : st.bodySlots) {
+        State::Slot& s = st.slots[size_t(slot)];
+        if (s.body != &rb) continue;
+        s.shape = s.collider->ShapeFor(s.collider->transform().LocalToWorldMatrix());
+        s.box = s.shape.Bounds();
+    }
+
+    const bool still = glm::length(rb.velocity) < kSleepSpeed &&
+                       glm::length(rb.angularVelocity) < kSleepSpin;
+    rb.restTime = contact && still ? rb.restTime + dt : 0.0f;
+    if (rb.restTime >= kSleepDelay) {
+        rb.sleeping = true;
+        rb.velocity = glm::vec3(0.0f);
+        rb.angularVelocity = glm::vec3(0.0f);
+        rb.sleepPosition = tr.position();
+        rb.sleepRotation = tr.rotation();
+        rb.sleepEpoch = st.staticEpoch;
+    }
+}
+
+// ------------------------------------------------------------------------------- triggers
+
+void PhysicsWorld::UpdateTriggers() {
+    State& st = *state;
+    std::vector<Pair> now;
+    auto consider = [&](int x, int y) {
+        const State::Slot& a = st.slots[size_t(x)];
+        const State::Slot& b = st.slots[size_t(y)];
+        if (!a.collider->isTrigger && !b.collider->isTrigger) return;
+        if (a.bodyObject == b.bodyObject) return; // parts of one body
+        if (!a.box.Overlaps(b.box) || !geometry::Overlap(a.shape, b.shape)) return;
+        if (a.serial < b.serial)
+            now.push_back({a.serial, b.serial, x, y});
+        else
+            now.push_back({b.serial, a.serial, y, x});
+    };
+    for (size_t k = 0; k < st.bodySlots.size(); ++k) {
+        const int x = st.bodySlots[k];
+        st.QueryStatic(st.slots[size_t(x)].box, [&](int y) {
+            if (!st.slots[size_t(y)].gone) consider(x, y);
+        });
+        for (size_t m = k + 1; m < st.bodySlots.size(); ++m) consider(x, st.bodySlots[m]);
+    }
+    std::sort(now.begin(), now.end());
+
+    struct Event {
+        int kind;
+        Pair pair;
+    };
+    std::vector<Event> events;
+    events.reserve(now.size() + st.pairs.size());
+    size_t i = 0, j = 0;
+    while (i < st.pairs.size() || j < now.size()) {
+        if (j == now.size() || (i < st.pairs.size() && st.pairs[i] < now[j])) {
+            const Pair& old = st.pairs[i++];
+            if (Valid(old.slotA, old.serialA) && Valid(old.slotB, old.serialB))
+                events.push_back({kExit, old});
+        } else if (i < st.pairs.size() && st.pairs[i].SameAs(now[j])) {
+            events.push_back({kStay, now[j++]});
+            ++i;
+        } else {
+            events.push_back({kEnter, now[j++]});
+        }
+    }
+    st.pairs = std::move(now);
+    for (const Event& e : events) Deliver(e.kind, e.pair);
+}
+
+void PhysicsWorld::Deliver(int kind, const Pair& pair) {
+    for (int side = 0; side < 2; ++side) {
+        const int self = side == 0 ? pair.slotA : pair.slotB;
+        const int other = side == 0 ? pair.slotB : pair.slotA;
+        const uint64_t selfSerial = side == 0 ? pair.serialA : pair.serialB;
+        const uint64_t otherSerial = side == 0 ? pair.serialB : pair.serialA;
+        if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return;
+        Collider& me = *state->slots[size_t(self)].collider;
+        Collider& them = *state->slots[size_t(other)].collider;
+        GameObject* own = &me.gameObject();
+        const GameObject* body = state->slots[size_t(self)].bodyObject;
+        GameObject* targets[2] = {own, body && body != own ? const_cast<GameObject*>(body)
+                                                           : nullptr};
+        for (GameObject* target : targets) {
+            if (!target) continue;
+            // Indexed, as a call-in may add components.
+            for (size_t k = 0; k < target->components().size(); ++k) {
+                if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return;
+                Component& c = *target->components()[k];
+                if (!Listens(c)) continue;
+                if (kind == kEnter)
+                    c.OnTriggerEnter(them);
+                else if (kind == kStay)
+                    c.OnTriggerStay(them);
+                else
+                    c.OnTriggerExit(them);
+            }
+        }
+    }
+}
+
+// -------------------------------------------------------------------------------- queries
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   std::string_view tag) const {
+    State& st = *state;
+    if (st.dirty) Refresh();
+    const Shape probe = Shape::Sphere(center, radius);
+    const Aabb box = probe.Bounds();
+    std::vector<int> found;
+    auto test = [&](int index) {
+        const State::Slot& s = st.slots[size_t(index)];
+        if (s.gone || (!tag.empty() && s.collider->tag() != tag)) return;
+        const Shape shape = s.collider->worldShape();
+        if (shape.Bounds().Overlaps(box) && geometry::Overlap(shape, probe)) found.push_back(index);
+    };
+    st.QueryStatic(box.Expanded(kCellSize), test); // margin for statics moved since the step
+    for (int index : st.bodySlots) test(index);
+    st.SortBySerial(found);
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (int index : found) out.push_back(st.slots[size_t(index)].collider);
+    return out;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit* hit) const {
+    State& st = *state;
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance >= 0.0f)) return false;
+    if (st.dirty) Refresh();
+    const glm::vec3 dir = direction / len;
+    float best = maxDistance;
+    int bestSlot = -1;
+    glm::vec3 bestNormal(0.0f);
+    auto test = [&](int index) {
+        const State::Slot& s = st.slots[size_t(index)];
+        if (s.gone || s.collider->isTrigger) return;
+        geometry::RayHit h;
+        if (geometry::Raycast(s.collider->worldShape(), origin, dir, best, &h) &&
+            (h.distance < best || (h.distance == best && bestSlot < 0) ||
+             (h.distance == best && s.serial < st.slots[size_t(bestSlot)].serial))) {
+            best = h.distance;
+            bestSlot = index;
+            bestNormal = h.normal;
+        }
+    };
+    for (int index : st.bodySlots) test(index);
+
+    // Static geometry: walk the ray a cell at a time, within the bounds the statics occupy.
+    float from = 0.0f, to = best;
+    std::vector<uint8_t> tested(st.slots.size(), 0);
+    for (int index : st.oversized) {
+        tested[size_t(index)] = 1;
+        test(index);
+    }
+    if (st.anyStatic) {
+        const Aabb bounds = st.staticBounds.Expanded(kCellSize);
+        for (int i = 0; i < 3 && from <= to; ++i) {
+            if (std::abs(dir[i]) < 1e-12f) {
+                if (origin[i] < bounds.min[i] || origin[i] > bounds.max[i]) to = -1.0f;
+                continue;
+            }
+            float t0 = (bounds.min[i] - origin[i]) / dir[i];
+            float t1 = (bounds.max[i] - origin[i]) / dir[i];
+            if (t0 > t1) std::swap(t0, t1);
+            from = std::max(from, t0);
+            to = std::min(to, t1);
+        }
+        std::vector<int> candidates;
+        for (float t = from; t <= to && t <= best; t += kCellSize) {
+            const glm::vec3 p0 = origin + dir * t;
+            const glm::vec3 p1 = origin + dir * std::min(t + kCellSize, to);
+            candidates.clear();
+            st.QueryStatic(Aabb{glm::min(p0, p1), glm::max(p0, p1)}.Expanded(1e-4f),
+                           [&](int index) { candidates.push_back(index); });
+            st.SortBySerial(candidates);
+            for (int index : candidates) {
+                if (tested[size_t(index)]) continue;
+                tested[size_t(index)] = 1;
+                test(index);
+            }
+        }
+    }
+    if (bestSlot < 0) return false;
+    if (hit) {
+        hit->collider = st.slots[size_t(bestSlot)].collider;
+        hit->distance = best;
+        hit->point = origin + dir * best;
+        hit->normal = bestNormal;
+    }
+    return true;
+}
+
+void PhysicsWorld::CollectStaticGeometry(const Aabb& region, std::vector<Shape>& out) const {
+    State& st = *state;
+    if (st.dirty) Refresh();
+    std::vector<int> found;
+    st.QueryStatic(region.Expanded(kCellSize), [&](int index) {
+        const State::Slot& s = st.slots[size_t(index)];
+        if (!s.collider->isTrigger && !s.gone) found.push_back(index);
+    });
+    st.SortBySerial(found);
+    for (int index : found) {
+        const Shape shape = st.slots[size_t(index)].collider->worldShape();
+        if (shape.Bounds().Overlaps(region)) out.push_back(shape);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,320 @@
+#include "player/PlayerScript.h"
+#include "digging/BagDisplays.h"
+#include "digging/BoneScript.h"
+#include "digging/BrickScript.h"
+#include "economy/GameManager.h"
+#include "economy/PlayerLevelManager.h"
+#include "monetisation/ButtonTimer.h"
+#include "museum/WorkPlace.h"
+#include "platform/core/Engine.h"
+#include "platform/input/FloatingJoystick.h"
+#include "platform/physics/Physics.h"
+#include "player/JoystickMovement.h"
+#include "player/LadderScript.h"
+#include "presentation/SoundManager.h"
+#include "shell/Corv.h"
+
+using Corvanth::Corv;
+using Sound = SoundManager::SoundType;
+
+namespace {
+GameManager* Manager() { return GameManager::instance.Get(); }
+void Show(const platform::Ref<platform::GameObject>& object, bool on) {
+    if (object) object->SetActive(on);
+}
+} // namespace
+
+// ------------------------------------------------------------------------------- lifecycle
+
+void PlayerScript::OnCreate() {
+    if (isPlayer) scr = this;
+}
+
+void PlayerScript::OnDestroy() {
+    if (scr == this) scr.Reset();
+}
+
+void PlayerScript::OnStart() {
+    if (boneDisplayer) boneDisplayer->target = &gameObject();
+    if (isPlayer) {
+        LoadDig();
+        if (bag) bag->CheckBones(Corv::SaveData ? Corv::SaveData->bones1 : 0);
+    } else {
+        if (boneDisplayer) boneDisplayer->Refresh(false, bones, capacityInt);
+        if (bag) bag->CheckBones(bones);
+        ActiveAi();
+    }
+    status = Status::Ground;
+    ActiveBike(true);
+}
+
+void PlayerScript::OnFrame() {
+    SetAnimationSpeed();
+    MoveLadder();
+    MoveToExitPoint();
+    MoveAI();
+    if (!isPlayer) return;
+    if (GameManager* gm = Manager()) {
+        if (gm->infinityButton)
+            gm->infinityButton->ShowButton(status == Status::Workplace || gm->infinity, false);
+        if (gm->speedButton)
+            gm->speedButton->ShowButton(status != Status::Museum || gm->speedEffect, false);
+    }
+}
+
+void PlayerScript::SetAnimationSpeed() {
+    if (isPlayer) {
+        const bool walking = joystickMovement && joystickMovement->enabled() &&
+                             joystickMovement->characterController;
+        v = walking ? joystickMovement->characterController->velocity() : glm::vec3(0.0f);
+        v.y = 0;
+    } else {
+        const float s = isMoving ? moveSpeed : 0.0f;
+        v = {moveDirection.x * s, 0.0f, moveDirection.z * s};
+    }
+    if (anim) anim->SetFloat("speed", glm::length(v));
+}
+
+// ------------------------------------------------------------------------- contact dispatch
+
+bool PlayerScript::PushingUp() const {
+    return joystickMovement && joystickMovement->joystick &&
+           joystickMovement->joystick->Vertical() > kPushUp;
+}
+
+void PlayerScript::DigBrick(platform::Collider& other, bool entering) {
+    if (inLadder || exitLadder) return;
+    auto* brick = other.gameObject().GetComponentInParent<BrickScript>();
+    if (!brick || !brick->active) return;
+    if (anim) anim->SetTrigger("dig");
+    brick->Break();
+    if (!isPlayer) return; // a worker's digs are not counted
+    DigAdd();
+    if (entering) {
+        Corv::PlayHaptic(Corv::HapticTypes::LightImpact);
+        SoundManager::PlaySound(Sound::Dig, 0.08f, 1, 0);
+    }
+}
+
+void PlayerScript::OnTriggerEnter(platform::Collider& other) {
+    platform::GameObject& o = other.gameObject();
+    const std::string& tag = o.tag;
+    GameManager* gm = Manager();
+    if (tag == "Brick") {
+        DigBrick(other, true);
+    } else if (tag == "Bone") {
+        BoneScript* bone = o.GetComponent<BoneScript>();
+        if (!bone) return;
+        if (isPlayer && IsFull()) {
+            if (boneDisplayer) boneDisplayer->Full();
+            const WorkPlace* wp = currentWorkPlace.Get();
+            if (gm && wp && wp->boneID == BoneID::bone1 && !wp->dinoStands.empty() &&
+                wp->dinoStands[0] && !wp->dinoStands[0]->finish) {
+                Show(gm->spline, true);
+                Show(gm->objFirstDinoTut, true);
+            }
+            return;
+        }
+        if (IsFull()) return;
+        CollectBone(*bone);
+    } else if (tag == "LadderTop") {
+        if (!isPlayer && currentAction != AiAction::GoToLadderTop) return;
+        if (exitLadder) return;
+        if (auto* ladder = o.GetComponentInParent<LadderScript>()) EnterLadderTop(*ladder);
+    } else if (tag == "LadderBot") {
+        if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToLadderBottom)) return;
+        if (inLadder || exitLadder) return;
+        if (auto* ladder = o.GetComponentInParent<LadderScript>()) EnterLadderBottom(*ladder);
+    } else if (tag == "EleTop") {
+        if (!isPlayer && currentAction != AiAction::GoToElevatorTop) return;
+        if (auto* elevator = o.GetComponentInParent<ElevatorScript>()) EnterElevatorTop(*elevator);
+    } else if (tag == "EleBot") {
+        if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToElevatorBottom)) return;
+        if (auto* elevator = o.GetComponentInParent<ElevatorScript>())
+            EnterElevatorBottom(*elevator);
+    } else if (tag == "StartWork") {
+        if (anim) anim->SetBool("sholve", true);
+        ActiveShovel(true);
+    } else if (tag == "Workplace") {
+        if (!isPlayer) return;
+        if (auto* wp = o.GetComponent<WorkPlace>()) {
+            currentWorkPlace = wp;
+            SwitchWorkPlace();
+        }
+    } else if (tag == "MusEnter") {
+        if (!isPlayer || !gm) return;
+        Show(gm->objNormalCam, false);
+        Show(gm->objMusCam, true);
+        status = Status::Museum;
+        ActiveBike(true);
+    } else if (tag == "Blackmarket") {
+        if (auto* customer = o.GetComponent<CustomerScript>()) customer->Enter();
+    } else if (tag == "Bike") {
+        if (gm && gm->bikeButton) gm->bikeButton->Click();
+    } else if (tag == "House") {
+        if (isPlayer && gm) Show(gm->objShop, true);
+    }
+}
+
+void PlayerScript::OnTriggerStay(platform::Collider& other) {
+    platform::GameObject& o = other.gameObject();
+    const std::string& tag = o.tag;
+    if (tag == "Brick") {
+        DigBrick(other, false);
+    } else if (tag == "Bone") {
+        BoneScript* bone = o.GetComponent<BoneScript>();
+        if (bone && !IsFull()) CollectBone(*bone);
+    } else if (tag == "LadderBot") {
+        if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToLadderBottom)) return;
+        if (inLadder || exitLadder) return;
+        if (auto* ladder = o.GetComponentInParent<LadderScript>()) EnterLadderBottom(*ladder);
+    } else if (tag == "EleBot") {
+        if (inElevator) return;
+        if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToElevatorBottom)) return;
+        if (auto* elevator = o.GetComponentInParent<ElevatorScript>())
+            EnterElevatorBottom(*elevator);
+    }
+}
+
+void PlayerScript::OnTriggerExit(platform::Collider& other) {
+    const std::string& tag = other.gameObject().tag;
+    GameManager* gm = Manager();
+    if (tag == "StartWork") {
+        ActiveShovel(false);
+        if (rig) rig->weight = 0;
+    } else if (tag == "MusEnter") {
+        if (!isPlayer || !gm) return;
+        Show(gm->objNormalCam, true);
+        Show(gm->objMusCam, false);
+        status = Status::Ground;
+        ActiveBike(true);
+    } else if (tag == "House") {
+        if (isPlayer && gm) Show(gm->objShop, false);
+    }
+}
+
+// ------------------------------------------------------------------------------ shared steps
+
+void PlayerScript::ActiveShovel(bool on) {
+    if (anim) anim->SetBool("shovel", on);
+    Show(shovel, on);
+    if (isPlayer && Manager()) Show(Manager()->camWork, on);
+    status = on ? Status::Workplace : Status::Ground;
+    ActiveBike(!on);
+}
+
+void PlayerScript::ActiveBike(bool on) {
+    if (!isPlayer) return;
+    bikeOn = on;
+    const bool shown = on && Manager() && Manager()->bikeEffect;
+    Show(objBike, shown);
+    if (anim) anim->SetBool("bike", shown);
+}
+
+bool PlayerScript::OnBike() const { return Manager() && Manager()->bikeEffect && bikeOn; }
+
+void PlayerScript::SwitchWorkPlace() {
+    GameManager* gm = Manager();
+    if (!currentWorkPlace || !gm) return;
+    const BoneID k = currentWorkPlace->boneID;
+    const int n = gm->GetBoneCount(k);
+    if (boneDisplayer) {
+        boneDisplayer->ChangeBoneType(k);
+        boneDisplayer->Refresh(false, n, capacityInt);
+    }
+    if (bag) {
+        bag->ChangeColor(*currentWorkPlace);
+        bag->CheckBones(n);
+    }
+    gm->objShop = currentWorkPlace->objShop;
+}
+
+int PlayerScript::CarriedForCapacity() const {
+    if (!isPlayer) return bones;
+    if (!Manager() || !currentWorkPlace) return 0;
+    return Manager()->GetBoneCount(currentWorkPlace->boneID);
+}
+
+bool PlayerScript::IsFull() const {
+    if (isPlayer && Manager() && Manager()->infinity) return false;
+    return CarriedForCapacity() >= capacityInt;
+}
+
+bool PlayerScript::IsFull(int plus) const { return CarriedForCapacity() + plus >= capacityInt; }
+
+void PlayerScript::CollectBone(BoneScript& b) {
+    if (!b.collectAble) return;
+    b.SetActive(false);
+    if (isPlayer) {
+        if (Manager()) Manager()->AddBones(1, b.boneID);
+        Corv::PlayHaptic(Corv::HapticTypes::LightImpact);
+        SoundManager::PlaySound(Sound::Collect, 0.3f, 1, 0);
+    } else {
+        AddBonesEmployer(1);
+    }
+}
+
+// ----------------------------------------------------------------------------------- level
+
+void PlayerScript::RefreshStats(bool load) {
+    const float x = need.Evaluate(float(totalDig));
+    playerLevel = int(x);
+    if (!load && preLevel < playerLevel) {
+        if (Manager() && Manager()->levelManager) Manager()->levelManager->LevelUp();
+        SoundManager::PlaySound(Sound::LevelUp, 0.4f, 1, 0);
+    }
+    preLevel = playerLevel;
+    levelPercent = x - float(playerLevel);
+    capacityInt = int(capacity.Evaluate(float(playerLevel)));
+    if (boneDisplayer && Manager() && currentWorkPlace)
+        boneDisplayer->Refresh(false, Manager()->GetBoneCount(currentWorkPlace->boneID),
+                               capacityInt);
+}
+
+void PlayerScript::LoadDig() {
+    totalDig = Corv::SaveData ? Corv::SaveData->totalDig : 0;
+    RefreshStats(true);
+    if (Manager() && Manager()->levelManager) {
+        Manager()->levelManager->Fill();
+        Manager()->levelManager->RefreshText();
+    }
+}
+
+void PlayerScript::DigAdd() {
+    totalDig += 1;
+    if (Corv::SaveData) Corv::SaveData->totalDig = totalDig;
+    RefreshStats(false);
+    if (Manager() && Manager()->levelManager) {
+        Manager()->levelManager->Fill();
+        Manager()->levelManager->RefreshText();
+    }
+}
+
+// --------------------------------------------------- procedures that arrive with later work
+
+// Climbing, riding and the exit move arrive with ladders and elevators; the contacts above
+// already call them where they start.
+void PlayerScript::EnterLadderTop(LadderScript&) {}
+void PlayerScript::EnterLadderBottom(LadderScript&) {}
+void PlayerScript::EnterElevatorTop(ElevatorScript&) {}
+void PlayerScript::EnterElevatorBottom(ElevatorScript&) {}
+void PlayerScript::MoveLadder() {}
+void PlayerScript::MoveToExitPoint() {}
+void PlayerScript::SetAnimationClimb(bool on) {
+    if (anim) anim->SetBool("climb", on);
+}
+
+// The workers' state machine arrives with the workers.
+void PlayerScript::ActiveAi() {}
+void PlayerScript::MoveAI() {}
+
+void PlayerScript::AddBonesEmployer(int count) {
+    bones += count;
+    if (boneDisplayer) boneDisplayer->Refresh(count > 0, bones, capacityInt);
+    if (bag) bag->CheckBones(bones);
+}
+
+void AnimationHandle::OnStart() {
+    anim = gameObject().GetComponent<platform::Animator>();
+    player = gameObject().GetComponentInParent<PlayerScript>();
+}

@@ -1,0 +1,229 @@
+#include "tests/physics/PhysicsFixture.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing_support::PhysicsFixture;
+
+namespace {
+
+// A body that stays where the test puts it.
+Rigidbody* Kinematic(GameObject* o) {
+    auto* body = o->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    return body;
+}
+
+} // namespace
+
+TEST(Triggers, EnterStayExitToBothSides) {
+    PhysicsFixture f;
+    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    f.Log(&zone->gameObject(), "zone");
+    SphereCollider* bone = f.Sphere("Bone", {5, 0, 0}, 0.2f);
+    Kinematic(&bone->gameObject());
+    f.Log(&bone->gameObject(), "bone");
+
+    f.Steps(1);
+    EXPECT_THAT(f.log, IsEmpty());
+    bone->transform().localPosition = {1.1f, 0, 0}; // overlapping the face by 0.1
+    f.Steps(3);
+    bone->transform().localPosition = {5, 0, 0};
+    f.Steps(2);
+    // Enter on the first step, stay after, exit once; the zone registered first, so its side
+    // is told first.
+    EXPECT_THAT(f.log, ElementsAre("zone.enter:Bone", "bone.enter:Zone", "zone.stay:Bone",
+                                   "bone.stay:Zone", "zone.stay:Bone", "bone.stay:Zone",
+                                   "zone.exit:Bone", "bone.exit:Zone"));
+}
+
+TEST(Triggers, WhichPairsReport) {
+    enum Side { StaticSolid, StaticTrigger, BodySolid, BodyTrigger };
+    struct Case {
+        const char* name;
+        Side first, second;
+        bool sameBody;
+        bool reports;
+    };
+    const Case cases[] = {
+        {"two static triggers", StaticTrigger, StaticTrigger, false, false},
+        {"static trigger on static geometry", StaticTrigger, StaticSolid, false, false},
+        {"two solid bodies", BodySolid, BodySolid, false, false},
+        {"solid body in a static trigger", BodySolid, StaticTrigger, false, true},
+        {"trigger body on static geometry", BodyTrigger, StaticSolid, false, true},
+        {"trigger body on a solid body", BodyTrigger, BodySolid, false, true},
+        {"two trigger bodies", BodyTrigger, BodyTrigger, false, true},
+        {"two parts of one body", BodyTrigger, BodySolid, true, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsFixture f;
+        GameObject* sharedBody = f.Object("Shared", {0, 0, 0});
+        Kinematic(sharedBody);
+        auto make = [&](Side side, const std::string& name, glm::vec3 at) {
+            const bool body = side == BodySolid || side == BodyTrigger;
+            const bool trigger = side == StaticTrigger || side == BodyTrigger;
+            GameObject* parent = body && c.sameBody ? sharedBody : nullptr;
+            SphereCollider* s = f.Sphere(name, at, 0.5f, trigger, parent);
+            if (body && !c.sameBody) Kinematic(&s->gameObject());
+            f.Log(&s->gameObject(), name);
+        };
+        make(c.first, "A", {0, 0, 0});
+        make(c.second, "B", {0.5f, 0, 0});
+        f.Steps(2);
+        if (c.reports)
+            EXPECT_THAT(f.log, ElementsAre("A.enter:B", "B.enter:A", "A.stay:B", "B.stay:A"))
+                << c.name;
+        else
+            EXPECT_THAT(f.log, IsEmpty()) << c.name;
+    }
+}
+
+// A character: mover and logger on the root, its trigger capsule on a child.
+struct CharacterScene : PhysicsFixture {
+    CharacterScene() {
+        brick1 = Box("Brick1", {0, 0.5f, 0}, {1, 1, 1}, true);
+        Log(&brick1->gameObject(), "brick1");
+        brick2 = Box("Brick2", {0.6f, 0.5f, 0}, {1, 1, 1}, true);
+        Log(&brick2->gameObject(), "brick2");
+        mover = Character("Character", {5, 0, 0});
+        root = &mover->gameObject();
+        Log(root, "char");
+        GameObject* child = Object("Sensor", {0, 0.9f, 0}, root);
+        sensor = child->AddComponent<CapsuleCollider>();
+        sensor->isTrigger = true;
+        sensor->radius = 0.4f;
+        sensor->height = 1.8f;
+        sensorLog = Log(child, "sensor");
+    }
+    void Arrive() { root->transform.localPosition = {0.3f, 0, 0}; }
+    BoxCollider *brick1, *brick2;
+    CharacterController* mover;
+    GameObject* root;
+    CapsuleCollider* sensor;
+    testing_support::TriggerLog* sensorLog;
+};
+
+TEST(Triggers, PairsInRegistrationOrderAndTheBodyObjectIsTold) {
+    CharacterScene s;
+    s.Arrive();
+    s.Steps(1);
+    EXPECT_THAT(s.log, ElementsAre("brick1.enter:Sensor", "sensor.enter:Brick1", "char.enter:Brick1",
+                                   "brick2.enter:Sensor", "sensor.enter:Brick2",
+                                   "char.enter:Brick2"));
+    EXPECT_EQ(s.sensor->attachedRigidbody(), nullptr) << "the body is a mover, not a Rigidbody";
+
+    // Switching off the mover leaves the character's trigger working.
+    s.log.clear();
+    s.mover->SetEnabled(false);
+    s.Steps(1);
+    EXPECT_THAT(s.log, ElementsAre("brick1.stay:Sensor", "sensor.stay:Brick1", "char.stay:Brick1",
+                                   "brick2.stay:Sensor", "sensor.stay:Brick2",
+                                   "char.stay:Brick2"));
+}
+
+TEST(Triggers, LeavingTheWorldForgetsPairsWithoutExit) {
+    struct Case {
+        const char* name;
+        std::function<void(CharacterScene&)> leave, back;
+        std::vector<std::string> enter; // the one that came back registered last: told last
+    };
+    const std::vector<std::string> brickBack = {"sensor.enter:Brick1", "char.enter:Brick1",
+                                                "brick1.enter:Sensor"};
+    const std::vector<std::string> sensorBack = {"brick1.enter:Sensor", "sensor.enter:Brick1",
+                                                 "char.enter:Brick1"};
+    const Case cases[] = {
+        {"collider disabled", [](CharacterScene& s) { s.brick1->SetEnabled(false); },
+         [](CharacterScene& s) { s.brick1->SetEnabled(true); }, brickBack},
+        {"object deactivated", [](CharacterScene& s) { s.brick1->gameObject().SetActive(false); },
+         [](CharacterScene& s) { s.brick1->gameObject().SetActive(true); }, brickBack},
+        {"parent of the sensor deactivated", [](CharacterScene& s) { s.root->SetActive(false); },
+         [](CharacterScene& s) { s.root->SetActive(true); }, sensorBack},
+    };
+    for (const Case& c : cases) {
+        CharacterScene s;
+        s.brick2->gameObject().SetActive(false);
+        s.Arrive();
+        s.Steps(1);
+        s.log.clear();
+        c.leave(s);
+        s.Steps(2);
+        EXPECT_THAT(s.log, IsEmpty()) << c.name;
+        // Back over a collider already inside: enter on the next step.
+        c.back(s);
+        s.Steps(1);
+        EXPECT_EQ(s.log, c.enter) << c.name;
+    }
+}
+
+TEST(Triggers, DestroyedColliderIsNeverSeenAgain) {
+    CharacterScene s;
+    s.Arrive();
+    s.Steps(1);
+    s.log.clear();
+    // Destroyed from inside a call-in, in a frame of three steps: its pairs are dropped at
+    // once, nothing refers to it in the later steps, and no exit follows.
+    s.sensorLog->hook = [&](const std::string&, Collider& other) {
+        if (other.gameObject().name == "Brick1") s.engine.Destroy(&other.gameObject());
+    };
+    s.engine.RunFrame(3 * s.engine.time.fixedDeltaTime);
+    ASSERT_EQ(s.engine.time.physicsStepsThisFrame, 3);
+    s.Steps(2);
+    std::vector<std::string> expected = {"brick1.stay:Sensor", "sensor.stay:Brick1"};
+    for (int step = 0; step < 5; ++step)
+        expected.insert(expected.end(),
+                        {"brick2.stay:Sensor", "sensor.stay:Brick2", "char.stay:Brick2"});
+    EXPECT_EQ(s.log, expected);
+    EXPECT_EQ(s.engine.Find("Brick1"), nullptr);
+}
+
+TEST(Triggers, DeactivatedInACallInGetsNoMoreCallsThatStep) {
+    // The sensor's side turns brick 1 off: the character root, told after the sensor, does not
+    // hear of it; brick 2, which registered later, is unaffected.
+    {
+        CharacterScene s;
+        s.sensorLog->hook = [&](const std::string&, Collider& other) {
+            if (other.gameObject().name == "Brick1") other.gameObject().SetActive(false);
+        };
+        s.Arrive();
+        s.Steps(2);
+        EXPECT_THAT(s.log, ElementsAre("brick1.enter:Sensor", "sensor.enter:Brick1",
+                                       "brick2.enter:Sensor", "sensor.enter:Brick2",
+                                       "char.enter:Brick2", "brick2.stay:Sensor",
+                                       "sensor.stay:Brick2", "char.stay:Brick2"));
+    }
+    // The brick turns the sensor off from its own side: no side of any pair of the sensor is
+    // told anything more.
+    {
+        CharacterScene s;
+        auto* brickLog = s.brick1->gameObject().GetComponent<testing_support::TriggerLog>();
+        brickLog->hook = [&](const std::string&, Collider& other) {
+            other.gameObject().SetActive(false);
+        };
+        s.Arrive();
+        s.Steps(2);
+        EXPECT_THAT(s.log, ElementsAre("brick1.enter:Sensor"));
+    }
+}
+
+TEST(Triggers, TeleportsAndMovedStaticsCountOnTheNextStep) {
+    PhysicsFixture f;
+    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+    f.Log(&zone->gameObject(), "zone");
+    GameObject* carrier = f.Object("Carrier", {10, 0, 0});
+    Kinematic(carrier);
+    SphereCollider* bone = f.Sphere("Bone", {0, 0, 0}, 0.1f, false, carrier);
+    (void)bone;
+    f.Steps(1);
+
+    carrier->transform.localPosition = {0, 0, 0}; // the bone is carried into the zone
+    EXPECT_THAT(f.log, IsEmpty());
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("zone.enter:Bone"));
+
+    f.log.clear();
+    zone->transform().localPosition = {0, 5, 0}; // the zone moves away
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("zone.exit:Bone"));
+}

@@ -1,0 +1,97 @@
+#include "tests/platform/EngineFixture.h"
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr float kTol = 1e-5f;
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, kTol);
+    EXPECT_NEAR(actual.y, expected.y, kTol);
+    EXPECT_NEAR(actual.z, expected.z, kTol);
+}
+
+glm::quat AroundY(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
+glm::quat AroundX(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
+}
+
+struct TransformTest : testing_support::EngineFixture, ::testing::Test {
+    // Parent at (1, 2, 3), turned 90° about Y (local +X points to world -Z), scaled 2.
+    TransformTest() {
+        parent->transform.localPosition = {1, 2, 3};
+        parent->transform.localRotation = AroundY(90);
+        parent->transform.localScale = glm::vec3(2);
+        child->transform.localPosition = {1, 0, 0.5f};
+        child->transform.localRotation = AroundX(90);
+    }
+    GameObject* parent = engine.CreateObject("Parent");
+    GameObject* child = engine.CreateObject("Child", parent);
+};
+
+TEST_F(TransformTest, WorldValuesComposeThroughParent) {
+    // Local (1, 0, 0.5) scaled to (2, 0, 1), turned to (1, 0, -2), moved by (1, 2, 3).
+    ExpectNear(child->transform.position(), {2, 2, 1});
+    // Forward (0, 0, 1) turned 90° about X is (0, -1, 0), which the Y turn leaves alone; right
+    // (1, 0, 0) is unchanged by X and turned to (0, 0, -1) by Y.
+    ExpectNear(child->transform.forward(), {0, -1, 0});
+    ExpectNear(child->transform.right(), {0, 0, -1});
+    ExpectNear(child->transform.lossyScale(), glm::vec3(2));
+
+    GameObject* grandchild = engine.CreateObject("Grandchild", child);
+    grandchild->transform.localPosition = {0, 0, 1}; // along the child's forward, scaled by 2
+    ExpectNear(grandchild->transform.position(), glm::vec3(2, 2, 1) + glm::vec3(0, -2, 0));
+}
+
+TEST_F(TransformTest, SetPositionAndRotationInWorldRoundTrip) {
+    const glm::vec3 target(-4, 7.5f, 0.25f);
+    child->transform.SetPosition(target);
+    ExpectNear(child->transform.position(), target);
+    // The parent's turn and scale are undone in the local value.
+    ExpectNear(child->transform.localPosition, glm::vec3(1.375f, 2.75f, -2.5f));
+
+    const glm::quat world = AroundX(30) * AroundY(-45);
+    child->transform.SetRotation(world);
+    EXPECT_NEAR(std::abs(glm::dot(child->transform.rotation(), world)), 1.0f, kTol);
+
+    const glm::vec3 local(0.3f, -2, 5);
+    ExpectNear(child->transform.InverseTransformPoint(child->transform.TransformPoint(local)),
+               local);
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOnlyWhenAsked) {
+    GameObject* other = engine.CreateObject("Other");
+    other->transform.localPosition = {-5, 0, 0};
+    other->transform.localRotation = AroundY(180);
+
+    const glm::vec3 worldPos = child->transform.position();
+    const glm::vec3 worldForward = child->transform.forward();
+    child->SetParent(other, true);
+    EXPECT_EQ(child->parent(), other);
+    EXPECT_EQ(parent->children().size(), 0u);
+    ExpectNear(child->transform.position(), worldPos);
+    ExpectNear(child->transform.forward(), worldForward);
+
+    const glm::vec3 local = child->transform.localPosition;
+    child->SetParent(parent, false);
+    ExpectNear(child->transform.localPosition, local);
+    ExpectNear(child->transform.position(), parent->transform.TransformPoint(local));
+
+    child->SetParent(nullptr, true);
+    EXPECT_EQ(child->parent(), nullptr);
+    ExpectNear(child->transform.localPosition, parent->transform.TransformPoint(local));
+}
+
+TEST_F(TransformTest, SetParentRefusesCycles) {
+    child->SetParent(child);
+    parent->SetParent(child);
+    EXPECT_EQ(parent->parent(), nullptr);
+    EXPECT_EQ(child->parent(), parent);
+}
+
+} // namespace
