@@ -14,7 +14,9 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
-void OnSignal(int) { interrupted = 1; }
+void OnSignal(int) {
+    interrupted = 1;
+}
 
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
     std::string dataDir, inputFile, dumpFile, assetsDir;
     bool verbose = false;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", seconds, "Stop after S seconds of game time")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
     app.add_option("--fixed-dt", fixedDt, "Step frames of DT seconds as fast as possible")
         ->check(CLI::Range(1e-4, 1.0));
@@ -103,9 +106,11 @@ int main(int argc, char** argv) {
             dt = *options.fixedDt;
         } else {
             // Real time, paced to the target frame rate without a busy wait.
-            const int fps = session.engine().targetFrameRate > 0 ? session.engine().targetFrameRate : 60;
+            const int fps =
+                session.engine().targetFrameRate > 0 ? session.engine().targetFrameRate : 60;
             const auto frameLength = std::chrono::duration<double>(1.0 / fps);
-            std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
+            std::this_thread::sleep_until(last +
+                                          std::chrono::duration_cast<Clock::duration>(frameLength));
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;

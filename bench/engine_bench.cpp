@@ -20,11 +20,13 @@ class Ticker : public platform::Component {
 void BM_IdleFrame(benchmark::State& state) {
     platform::Engine engine;
     engine.RegisterScene(0, "Bench", [n = state.range(0)](platform::Engine& e) {
-        for (int i = 0; i < n; ++i) e.CreateObject("Obj")->AddComponent<Ticker>();
+        for (int i = 0; i < n; ++i)
+            e.CreateObject("Obj")->AddComponent<Ticker>();
     });
     engine.LoadScene(0);
     engine.RunFrame(1.0 / 60.0); // starts
-    for (auto _ : state) engine.RunFrame(1.0 / 60.0);
+    for (auto _ : state)
+        engine.RunFrame(1.0 / 60.0);
     // items/s over objects: 1e9 / items_per_second is the cost per object per frame in ns.
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }

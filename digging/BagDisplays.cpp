@@ -1,4 +1,6 @@
 #include "digging/BagDisplays.h"
 #include "museum/WorkPlace.h"
 
-void BagManager::ChangeColor(const WorkPlace& workPlace) { boneID = workPlace.boneID; }
+void BagManager::ChangeColor(const WorkPlace& workPlace) {
+    boneID = workPlace.boneID;
+}

@@ -12,19 +12,27 @@ const BoneKind kKinds[] = {
 
 const BoneKind& KindOf(BoneID id) {
     switch (id) {
-    case BoneID::bone1: return kKinds[0];
-    case BoneID::bone2: return kKinds[1];
-    default: return kKinds[2];
+    case BoneID::bone1:
+        return kKinds[0];
+    case BoneID::bone2:
+        return kKinds[1];
+    default:
+        return kKinds[2];
     }
 }
 
-bool IsValidBone(BoneID id) { return int(id) >= 0 && int(id) <= 2; }
+bool IsValidBone(BoneID id) {
+    return int(id) >= 0 && int(id) <= 2;
+}
 
 std::string_view BoneIDName(BoneID id) {
     switch (id) {
-    case BoneID::bone1: return "bone1";
-    case BoneID::bone2: return "bone2";
-    case BoneID::bone3: return "bone3";
+    case BoneID::bone1:
+        return "bone1";
+    case BoneID::bone2:
+        return "bone2";
+    case BoneID::bone3:
+        return "bone3";
     }
     return "";
 }

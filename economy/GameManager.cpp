@@ -26,7 +26,8 @@ void GameManager::DeveloperKeys() {
     const platform::Input& input = engine().input;
     if (input.GetKeyDown("m")) AddMoney(100);
     if (input.GetKeyDown("b"))
-        for (BoneID id : {BoneID::bone1, BoneID::bone2, BoneID::bone3}) AddBones(20, id);
+        for (BoneID id : {BoneID::bone1, BoneID::bone2, BoneID::bone3})
+            AddBones(20, id);
     if (input.GetKeyDown("n") && PlayerScript::scr && PlayerScript::scr->currentWorkPlace)
         PlayerScript::scr->currentWorkPlace->NextStage();
 }
@@ -88,13 +89,14 @@ void GameManager::UnlockEmployer(const std::string& island, int stage, int emplo
 
 std::string GameManager::GetString(const std::string& e, const platform::AnalyticsParams& infos) {
     std::string text = e + ":";
-    for (const auto& [key, value] : infos) text += key + "_" + platform::AnalyticsText(value) + ":";
+    for (const auto& [key, value] : infos)
+        text += key + "_" + platform::AnalyticsText(value) + ":";
     text.pop_back();
     return text;
 }
 
 std::string_view ModelTypeName(DinoStand::ModelType type) {
-    static const char* const names[] = {"Fish",   "Dino1",  "Dino2",  "Dino3", "Dino4", "Dino5",
+    static const char* const names[] = {"Fish",   "Dino1",  "Dino2",  "Dino3", "Dino4",  "Dino5",
                                         "Dino6",  "Dino7",  "Dino8",  "Dino9", "Dino10", "Dino11",
                                         "Dino12", "Dino13", "Dino14", "Dino15"};
     const int i = int(type);

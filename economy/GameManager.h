@@ -1,8 +1,8 @@
 #pragma once
 #include "digging/BoneID.h"
+#include "museum/WorkPlace.h"
 #include "platform/core/Component.h"
 #include "platform/sdk/Sdk.h"
-#include "museum/WorkPlace.h"
 #include <string>
 
 class ButtonTimer;

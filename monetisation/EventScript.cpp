@@ -60,7 +60,8 @@ void EventScript::LevelEnd(AnalyticsParams infos) {
 
 std::string EventScript::EchoText(const std::string& message, const AnalyticsParams& p) {
     std::string text = message + "\n";
-    for (const auto& [key, value] : p) text += key + " = " + platform::AnalyticsText(value) + "\n";
+    for (const auto& [key, value] : p)
+        text += key + " = " + platform::AnalyticsText(value) + "\n";
     return text;
 }
 

@@ -18,7 +18,9 @@ using Corvanth::Corv;
 using Sound = SoundManager::SoundType;
 
 namespace {
-GameManager* Manager() { return GameManager::instance.Get(); }
+GameManager* Manager() {
+    return GameManager::instance.Get();
+}
 void Show(const platform::Ref<platform::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
@@ -211,7 +213,9 @@ void PlayerScript::ActiveBike(bool on) {
     if (anim) anim->SetBool("bike", shown);
 }
 
-bool PlayerScript::OnBike() const { return Manager() && Manager()->bikeEffect && bikeOn; }
+bool PlayerScript::OnBike() const {
+    return Manager() && Manager()->bikeEffect && bikeOn;
+}
 
 void PlayerScript::SwitchWorkPlace() {
     GameManager* gm = Manager();
@@ -240,7 +244,9 @@ bool PlayerScript::IsFull() const {
     return CarriedForCapacity() >= capacityInt;
 }
 
-bool PlayerScript::IsFull(int plus) const { return CarriedForCapacity() + plus >= capacityInt; }
+bool PlayerScript::IsFull(int plus) const {
+    return CarriedForCapacity() + plus >= capacityInt;
+}
 
 void PlayerScript::CollectBone(BoneScript& b) {
     if (!b.collectAble) return;

@@ -20,9 +20,20 @@ class PlayerScript : public platform::Component {
   public:
     enum class Status { Workplace = 0, Ladder = 1, Ground = 2, Museum = 3 };
     enum class AiAction {
-        GoToLadderBottom = 0, GoToLadderTop = 1, MoveLadderUp = 2, MoveLadderDown = 3,
-        Sell = 4, Dig = 5, GoToElevatorBottom = 6, GoToElevatorTop = 7, InElevatorUp = 8,
-        InElevatorDown = 9, EnterMuseum = 10, GoDino = 11, ExitMuseum = 12, ExitMuseumToSell = 13
+        GoToLadderBottom = 0,
+        GoToLadderTop = 1,
+        MoveLadderUp = 2,
+        MoveLadderDown = 3,
+        Sell = 4,
+        Dig = 5,
+        GoToElevatorBottom = 6,
+        GoToElevatorTop = 7,
+        InElevatorUp = 8,
+        InElevatorDown = 9,
+        EnterMuseum = 10,
+        GoDino = 11,
+        ExitMuseum = 12,
+        ExitMuseumToSell = 13
     };
 
     static inline platform::Ref<PlayerScript> scr;

@@ -1,7 +1,9 @@
 #include "presentation/SoundManager.h"
 #include "platform/core/Engine.h"
 
-void SoundManager::OnStart() { scr = this; }
+void SoundManager::OnStart() {
+    scr = this;
+}
 
 void SoundManager::OnFrame() {
     for (int i = 0; i < kSoundCount; ++i) {

@@ -8,8 +8,15 @@
 class SoundManager : public platform::Component {
   public:
     enum class SoundType {
-        Dig = 0, Build = 1, Collect = 2, Sell = 3, LevelUp = 4,
-        DinoFinish = 5, NewEmployer = 6, UnlockNew = 7, SpendMoney = 8
+        Dig = 0,
+        Build = 1,
+        Collect = 2,
+        Sell = 3,
+        LevelUp = 4,
+        DinoFinish = 5,
+        NewEmployer = 6,
+        UnlockNew = 7,
+        SpendMoney = 8
     };
     static constexpr int kSoundCount = 9;
     struct Play {

@@ -31,7 +31,8 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const Tuning::Player& tuning
     trigger->radius = tuning.capsuleRadius + 0.1f;
     trigger->height = tuning.capsuleHeight;
     trigger->center = {0, tuning.capsuleHeight / 2, 0};
-    for (const char* part : {"Body", "Head", "Cap"}) engine.CreateObject(part, model);
+    for (const char* part : {"Body", "Head", "Cap"})
+        engine.CreateObject(part, model);
     GameObject* shovel = engine.CreateObject("Shovel", model, false);
     GameObject* bike = engine.CreateObject("Bike", model, false);
     GameObject* bagObject = engine.CreateObject("Bag", model);

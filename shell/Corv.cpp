@@ -68,7 +68,9 @@ void Corv::ReloadScene(int sceneIndex) {
     FadeScript::StartFade(true, [sceneIndex] { LoadScene(sceneIndex); });
 }
 
-void Corv::LoadScene(int sceneIndex) { Engine::Current().LoadScene(sceneIndex); }
+void Corv::LoadScene(int sceneIndex) {
+    Engine::Current().LoadScene(sceneIndex);
+}
 
 // ----------------------------------------------------------------------------------- saving
 
@@ -83,7 +85,9 @@ void Corv::SaveOnPause() {
     store->Flush();
 }
 
-void Corv::OnQuit() { SaveOnPause(); }
+void Corv::OnQuit() {
+    SaveOnPause();
+}
 
 // ---------------------------------------------------------------------------------- haptics
 
@@ -91,7 +95,9 @@ int Corv::HapticPreset(HapticTypes haptic) {
     return haptic == HapticTypes::None ? -1 : int(haptic);
 }
 
-void Corv::PlayHaptic(HapticTypes haptic) { Haptic(haptic); }
+void Corv::PlayHaptic(HapticTypes haptic) {
+    Haptic(haptic);
+}
 
 void Corv::Haptic(HapticTypes haptic) {
     platform::Haptics& device = *Engine::Current().sdk.haptics;
@@ -103,7 +109,9 @@ void Corv::Haptic(HapticTypes haptic) {
 
 // ---------------------------------------------------------------------------------- helpers
 
-int Corv::GetLevel() { return SaveData ? SaveData->level : 0; }
+int Corv::GetLevel() {
+    return SaveData ? SaveData->level : 0;
+}
 
 platform::Sequence Corv::Timer(float time, std::function<void()> action) {
     co_await platform::WaitRealSeconds(time);
@@ -121,15 +129,24 @@ glm::vec4 Corv::HSVToRGB(float h, float s, float v, float alpha) {
     const float t = v * (1 - s * (1 - f));
     // Unclamped: hues outside 0..1 fold to the neighbouring sector, values above 1 stay.
     switch (sector) {
-    case -1: return {v, p, q, alpha};
-    case 0: return {v, t, p, alpha};
-    case 1: return {q, v, p, alpha};
-    case 2: return {p, v, t, alpha};
-    case 3: return {p, q, v, alpha};
-    case 4: return {t, p, v, alpha};
-    case 5: return {v, p, q, alpha};
-    case 6: return {v, t, p, alpha};
-    default: return {v, v, v, alpha};
+    case -1:
+        return {v, p, q, alpha};
+    case 0:
+        return {v, t, p, alpha};
+    case 1:
+        return {q, v, p, alpha};
+    case 2:
+        return {p, v, t, alpha};
+    case 3:
+        return {p, q, v, alpha};
+    case 4:
+        return {t, p, v, alpha};
+    case 5:
+        return {v, p, q, alpha};
+    case 6:
+        return {v, t, p, alpha};
+    default:
+        return {v, v, v, alpha};
     }
 }
 
@@ -151,7 +168,9 @@ float Corv::CameraScale() {
     return 1;
 }
 
-void Corv::OnCreate() { instance = this; }
+void Corv::OnCreate() {
+    instance = this;
+}
 
 void Corv::OnDestroy() {
     if (instance == this) instance.Reset();
@@ -201,14 +220,15 @@ void Corv::Hide::LoadSaveData() {
     savePath = (engine.dataDir / "save.data").string();
     const bool enabled = Settings ? Settings->loadSettings.loadSaveData : true;
     store = std::make_unique<save::SaveStore>(
-        savePath, enabled,
-        [&console = engine.console](platform::LogLevel level, std::string text) {
+        savePath, enabled, [&console = engine.console](platform::LogLevel level, std::string text) {
             console.Log(level, std::move(text));
         });
     if (!SaveData) SaveData = std::make_unique<Corvanth::SaveData>();
 }
 
-void Corv::Hide::LoadData() { *SaveData = store->Load(); }
+void Corv::Hide::LoadData() {
+    *SaveData = store->Load();
+}
 
 void Corv::Hide::SetFrameRate() {
     Engine& engine = Engine::Current();
@@ -228,15 +248,16 @@ void NumberedLine(platform::LogLevel level, const std::string& message,
 void Corv::Hide::EventLog(const std::string& message, const platform::GameObject* context) {
     NumberedLine(platform::LogLevel::Info, message, context);
 }
-void Corv::Hide::EventLogWarning(const std::string& message,
-                                 const platform::GameObject* context) {
+void Corv::Hide::EventLogWarning(const std::string& message, const platform::GameObject* context) {
     NumberedLine(platform::LogLevel::Warning, message, context);
 }
 void Corv::Hide::EventLogError(const std::string& message, const platform::GameObject* context) {
     NumberedLine(platform::LogLevel::Error, message, context);
 }
 
-save::SaveStore* Corv::Hide::Store() { return store.get(); }
+save::SaveStore* Corv::Hide::Store() {
+    return store.get();
+}
 
 void Corv::Hide::ResetRun() {
     store.reset();

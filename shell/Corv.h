@@ -82,7 +82,8 @@ class Corv : public platform::Component {
         static void LogWarning(const std::string&, const platform::GameObject* = nullptr) {}
         static void LogError(const std::string&, const platform::GameObject* = nullptr) {}
         // Numbered console lines: "Corv(<n>): <message>".
-        static void EventLog(const std::string& message, const platform::GameObject* context = nullptr);
+        static void EventLog(const std::string& message,
+                             const platform::GameObject* context = nullptr);
         static void EventLogWarning(const std::string& message,
                                     const platform::GameObject* context = nullptr);
         static void EventLogError(const std::string& message,

@@ -27,8 +27,8 @@ void Initialize::OnDestroy() {
 }
 
 void DisableOnRelease::OnCreate() {
-    if (Corv::Settings &&
-        Corv::Settings->releaseSettings.buildType == SettingsData::ReleaseSettings::BuildType::release)
+    if (Corv::Settings && Corv::Settings->releaseSettings.buildType ==
+                              SettingsData::ReleaseSettings::BuildType::release)
         gameObject().SetActive(false);
 }
 

@@ -31,8 +31,8 @@ void LoadFillBar::OnStart() {
 }
 
 void LoadFillBar::Now() {
-    const bool black =
-        !Corv::Settings || Corv::Settings->loadSettings.loadingStyle == LoadSettings::LoadingStyle::black;
+    const bool black = !Corv::Settings || Corv::Settings->loadSettings.loadingStyle ==
+                                              LoadSettings::LoadingStyle::black;
     if (black) {
         Finish();
         return;
@@ -46,7 +46,8 @@ void LoadFillBar::OnAfterFrame() {
     const bool async = loadType == LoadSettings::LoadingType::async;
     if (async && LoadScript::loadProgress != 1.0f) return;
     time += engine().time.unscaledDeltaTime;
-    fillImage->fillAmount = LoadScript::loadProgress * std::clamp(0.5f * time * time * time, 0.0f, 1.0f);
+    fillImage->fillAmount =
+        LoadScript::loadProgress * std::clamp(0.5f * time * time * time, 0.0f, 1.0f);
     if (fillImage->fillAmount != 1.0f) return;
     if (async) engine().console.Info("LoadBarFinished()");
     Finish();
@@ -64,7 +65,8 @@ void LoadBlackImage::Apply() {
     if (!Corv::Settings) return;
     auto* image = gameObject().GetComponent<platform::Image>();
     if (!image) return;
-    image->SetEnabled(Corv::Settings->loadSettings.loadingStyle == LoadSettings::LoadingStyle::black);
+    image->SetEnabled(Corv::Settings->loadSettings.loadingStyle ==
+                      LoadSettings::LoadingStyle::black);
     image->color = Corv::Settings->loadSettings.loadingColor;
 }
 

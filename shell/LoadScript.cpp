@@ -12,7 +12,8 @@ void LoadScript::AddLoadOperation(bool add, const std::string& /*debug*/) {
 void LoadScript::CheckLoadOperations() {
     if (_loadOperation > 0 || !loadScript) return;
     const auto loaders = loadScript->loadEnd; // a loader may append to the list
-    for (const auto& loader : loaders) loader();
+    for (const auto& loader : loaders)
+        loader();
 }
 
 void LoadScript::OnCreate() {
@@ -59,7 +60,9 @@ void DirectlyLoad::OnCreate() {
     LoadScript::loadProgress = 1;
 }
 
-void DirectlyLoad::OnStart() { FadeScript::StartFade(false); }
+void DirectlyLoad::OnStart() {
+    FadeScript::StartFade(false);
+}
 
 void DirectlyLoad::Load() {
     FadeScript::StartFade(true, [] { Corv::LoadScene(1); });

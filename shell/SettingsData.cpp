@@ -36,9 +36,12 @@ class Group {
         std::string text;
         Read(key, text);
         if (text.empty()) return;
-        if (text == a) field = E(0);
-        else if (text == b) field = E(1);
-        else throw Bad(key, (std::string("\"") + a + "\" or \"" + b + "\"").c_str());
+        if (text == a)
+            field = E(0);
+        else if (text == b)
+            field = E(1);
+        else
+            throw Bad(key, (std::string("\"") + a + "\" or \"" + b + "\"").c_str());
     }
     void ReadColor(const char* key, glm::vec4& field) {
         if (!node) return;
@@ -112,8 +115,7 @@ bool SettingsData::FromJson(const std::string& text, SettingsData& out, std::str
     }
 }
 
-SettingsData SettingsData::Load(const platform::Resources& resources,
-                                platform::Console& console) {
+SettingsData SettingsData::Load(const platform::Resources& resources, platform::Console& console) {
     SettingsData settings;
     const auto path = resources.Find("SettingsData");
     const auto text = resources.LoadText("SettingsData");

@@ -11,10 +11,14 @@ inline constexpr PayType kAllPayTypes[] = {PayType::Money, PayType::Bones, PayTy
 
 constexpr std::string_view PayTypeName(PayType type) {
     switch (type) {
-    case PayType::Money: return "Money";
-    case PayType::Bones: return "Bones";
-    case PayType::Bones2: return "Bones2";
-    case PayType::Bones3: return "Bones3";
+    case PayType::Money:
+        return "Money";
+    case PayType::Bones:
+        return "Bones";
+    case PayType::Bones2:
+        return "Bones2";
+    case PayType::Bones3:
+        return "Bones3";
     }
     return {};
 }

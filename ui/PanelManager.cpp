@@ -7,14 +7,22 @@ using Corvanth::Corv;
 
 std::string_view PanelTypeName(PanelType type) {
     switch (type) {
-    case PanelType::menu: return "menu";
-    case PanelType::game: return "game";
-    case PanelType::win: return "win";
-    case PanelType::lose: return "lose";
-    case PanelType::level: return "level";
-    case PanelType::coins: return "coins";
-    case PanelType::settings: return "settings";
-    case PanelType::dev: return "dev";
+    case PanelType::menu:
+        return "menu";
+    case PanelType::game:
+        return "game";
+    case PanelType::win:
+        return "win";
+    case PanelType::lose:
+        return "lose";
+    case PanelType::level:
+        return "level";
+    case PanelType::coins:
+        return "coins";
+    case PanelType::settings:
+        return "settings";
+    case PanelType::dev:
+        return "dev";
     }
     return "";
 }
@@ -22,14 +30,17 @@ std::string_view PanelTypeName(PanelType type) {
 namespace {
 void CollectPanels(const platform::GameObject& object,
                    std::vector<platform::Ref<PanelTypeHolder>>& out) {
-    for (PanelTypeHolder* holder : object.GetComponents<PanelTypeHolder>()) out.emplace_back(holder);
-    for (const platform::GameObject* child : object.children()) CollectPanels(*child, out);
+    for (PanelTypeHolder* holder : object.GetComponents<PanelTypeHolder>())
+        out.emplace_back(holder);
+    for (const platform::GameObject* child : object.children())
+        CollectPanels(*child, out);
 }
 } // namespace
 
 void PanelManager::OnStart() {
     const platform::GameObject* root = &gameObject();
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     allPanels.clear();
     CollectPanels(*root, allPanels);
     DisableAll();
@@ -85,9 +96,15 @@ void PanelManager::DevPanel() {
     Activate(PanelType::dev, true);
 }
 
-void PanelManager::StartGame() { Corv::StartGame(true); }
-void PanelManager::NextScene() { Corv::ReloadScene(1); }
-void PanelManager::ReloadScene() { Corv::ReloadScene(1); }
+void PanelManager::StartGame() {
+    Corv::StartGame(true);
+}
+void PanelManager::NextScene() {
+    Corv::ReloadScene(1);
+}
+void PanelManager::ReloadScene() {
+    Corv::ReloadScene(1);
+}
 
 void MenuTapToPlay::OnFrame() {
     if (!engine().input.pointerUpThisFrame() || !PanelManager::manager) return;

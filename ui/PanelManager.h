@@ -3,7 +3,16 @@
 #include <string_view>
 #include <vector>
 
-enum class PanelType { menu = 0, game = 1, win = 2, lose = 3, level = 4, coins = 5, settings = 6, dev = 7 };
+enum class PanelType {
+    menu = 0,
+    game = 1,
+    win = 2,
+    lose = 3,
+    level = 4,
+    coins = 5,
+    settings = 6,
+    dev = 7
+};
 
 std::string_view PanelTypeName(PanelType type);
 

@@ -9,10 +9,18 @@ template <class M, class V> V Lookup(const M& map, const std::string& key, V fal
 }
 } // namespace
 
-float Animator::GetFloat(const std::string& name) const { return Lookup(floats, name, 0.0f); }
-bool Animator::GetBool(const std::string& name) const { return Lookup(bools, name, false); }
-bool Animator::GetTrigger(const std::string& name) const { return Lookup(triggers, name, false); }
-int Animator::triggerCount(const std::string& name) const { return Lookup(triggerSets, name, 0); }
+float Animator::GetFloat(const std::string& name) const {
+    return Lookup(floats, name, 0.0f);
+}
+bool Animator::GetBool(const std::string& name) const {
+    return Lookup(bools, name, false);
+}
+bool Animator::GetTrigger(const std::string& name) const {
+    return Lookup(triggers, name, false);
+}
+int Animator::triggerCount(const std::string& name) const {
+    return Lookup(triggerSets, name, 0);
+}
 
 void Animator::Play(const std::string& state, int layer, float normalized) {
     layers[layer] = {state, normalized};

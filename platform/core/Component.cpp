@@ -37,6 +37,8 @@ void Component::StopSequence(uint64_t id) {
     if (id) engine().StopSequences(*this, id);
 }
 
-void Component::StopAllSequences() { engine().StopSequences(*this, 0); }
+void Component::StopAllSequences() {
+    engine().StopSequences(*this, 0);
+}
 
 } // namespace platform

@@ -5,7 +5,8 @@
 namespace platform {
 
 Curve::Curve(std::initializer_list<Keyframe> keys) {
-    for (const Keyframe& k : keys) AddKey(k);
+    for (const Keyframe& k : keys)
+        AddKey(k);
 }
 
 Curve Curve::Linear(std::initializer_list<std::pair<float, float>> points) {
@@ -14,7 +15,8 @@ Curve Curve::Linear(std::initializer_list<std::pair<float, float>> points) {
 
 Curve Curve::Linear(const std::vector<std::pair<float, float>>& points) {
     Curve curve;
-    for (const auto& [t, v] : points) curve.AddKey(t, v);
+    for (const auto& [t, v] : points)
+        curve.AddKey(t, v);
     auto& k = curve.keyList;
     for (size_t i = 0; i + 1 < k.size(); ++i) {
         const float slope = (k[i + 1].value - k[i].value) / (k[i + 1].time - k[i].time);
@@ -43,7 +45,9 @@ float Curve::Evaluate(float time) const {
     return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
 }
 
-int Curve::AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0, 0}); }
+int Curve::AddKey(float time, float value) {
+    return AddKey(Keyframe{time, value, 0, 0});
+}
 
 int Curve::AddKey(const Keyframe& key) {
     auto at = std::lower_bound(keyList.begin(), keyList.end(), key.time,

@@ -22,7 +22,8 @@ template <class... Args> class Event {
 
     void Invoke(Args... args) const {
         const auto snapshot = listeners;
-        for (const Entry& e : snapshot) e.call(args...);
+        for (const Entry& e : snapshot)
+            e.call(args...);
     }
 
   private:

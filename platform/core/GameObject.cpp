@@ -57,9 +57,13 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(engine) {}
 
-GameObject::~GameObject() { lifetime->alive = false; }
+GameObject::~GameObject() {
+    lifetime->alive = false;
+}
 
-bool GameObject::IsGone(const Component& c) { return c.destroyPending; }
+bool GameObject::IsGone(const Component& c) {
+    return c.destroyPending;
+}
 
 void GameObject::SetActive(bool active) {
     if (selfActive == active) return;

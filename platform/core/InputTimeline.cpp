@@ -35,10 +35,11 @@ bool InputTimeline::Parse(const std::string& text, InputTimeline& out, std::stri
                         throw std::runtime_error("unknown member \"" + key + "\"");
                 if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
                     throw std::runtime_error("\"t\" must be a number of seconds >= 0");
-                const int kinds = int(e.contains("stick")) + int(e.contains("key")) +
-                                  int(e.contains("pointer"));
+                const int kinds =
+                    int(e.contains("stick")) + int(e.contains("key")) + int(e.contains("pointer"));
                 if (kinds != 1)
-                    throw std::runtime_error("needs exactly one of \"stick\", \"key\", \"pointer\"");
+                    throw std::runtime_error(
+                        "needs exactly one of \"stick\", \"key\", \"pointer\"");
                 if (e.contains("pos") != e.contains("pointer"))
                     throw std::runtime_error("\"pos\" goes with \"pointer\" and only with it");
                 Entry entry;
@@ -52,11 +53,17 @@ bool InputTimeline::Parse(const std::string& text, InputTimeline& out, std::stri
                     entry.kind = Entry::Kind::Key;
                     entry.key = e["key"].get<std::string>();
                 } else {
-                    const std::string p = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
-                    if (p == "down") entry.kind = Entry::Kind::PointerDown;
-                    else if (p == "move") entry.kind = Entry::Kind::PointerMove;
-                    else if (p == "up") entry.kind = Entry::Kind::PointerUp;
-                    else throw std::runtime_error("\"pointer\" must be \"down\", \"move\" or \"up\"");
+                    const std::string p =
+                        e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
+                    if (p == "down")
+                        entry.kind = Entry::Kind::PointerDown;
+                    else if (p == "move")
+                        entry.kind = Entry::Kind::PointerMove;
+                    else if (p == "up")
+                        entry.kind = Entry::Kind::PointerUp;
+                    else
+                        throw std::runtime_error(
+                            "\"pointer\" must be \"down\", \"move\" or \"up\"");
                     entry.value = Pair(e["pos"], "\"pos\"", 0);
                 }
                 timeline.entries.push_back(entry);
@@ -78,11 +85,21 @@ void InputTimeline::ApplyUntil(double time, Input& input) {
     while (next < entries.size() && entries[next].t <= time + 1e-9) {
         const Entry& e = entries[next++];
         switch (e.kind) {
-        case Entry::Kind::Stick: input.SetStick(e.value); break;
-        case Entry::Kind::Key: input.TapKey(e.key); break;
-        case Entry::Kind::PointerDown: input.PointerDown(e.value); break;
-        case Entry::Kind::PointerMove: input.PointerMove(e.value); break;
-        case Entry::Kind::PointerUp: input.PointerUp(e.value); break;
+        case Entry::Kind::Stick:
+            input.SetStick(e.value);
+            break;
+        case Entry::Kind::Key:
+            input.TapKey(e.key);
+            break;
+        case Entry::Kind::PointerDown:
+            input.PointerDown(e.value);
+            break;
+        case Entry::Kind::PointerMove:
+            input.PointerMove(e.value);
+            break;
+        case Entry::Kind::PointerUp:
+            input.PointerUp(e.value);
+            break;
         }
     }
 }

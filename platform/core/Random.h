@@ -12,7 +12,7 @@ class Random {
     void Seed(uint64_t seed);
 
     uint32_t NextU32();
-    int Range(int minInclusive, int maxExclusive);     // returns min when max <= min
+    int Range(int minInclusive, int maxExclusive);       // returns min when max <= min
     float Range(float minInclusive, float maxInclusive); // order of the ends does not matter
     float Value();                                       // 0..1, both ends included
     glm::vec3 InsideUnitSphere();

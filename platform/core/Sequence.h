@@ -59,9 +59,15 @@ struct WaitAwaiter {
 };
 
 // co_await one of these inside a Sequence.
-inline WaitAwaiter NextFrame() { return {{SequenceWait::Kind::NextFrame, 0, {}}}; }
-inline WaitAwaiter WaitSeconds(double s) { return {{SequenceWait::Kind::GameSeconds, s, {}}}; }
-inline WaitAwaiter WaitRealSeconds(double s) { return {{SequenceWait::Kind::RealSeconds, s, {}}}; }
+inline WaitAwaiter NextFrame() {
+    return {{SequenceWait::Kind::NextFrame, 0, {}}};
+}
+inline WaitAwaiter WaitSeconds(double s) {
+    return {{SequenceWait::Kind::GameSeconds, s, {}}};
+}
+inline WaitAwaiter WaitRealSeconds(double s) {
+    return {{SequenceWait::Kind::RealSeconds, s, {}}};
+}
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {{SequenceWait::Kind::Until, 0, std::move(condition)}};
 }

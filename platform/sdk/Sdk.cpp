@@ -36,8 +36,7 @@ void ProgressionAnalytics::NewDesignEvent(const std::string& eventId,
 EventStream::EventStream(Console& console, std::filesystem::path file)
     : console(console), path(std::move(file)) {}
 
-void EventStream::ReportEvent(const std::string& name, const AnalyticsParams& params,
-                              double time) {
+void EventStream::ReportEvent(const std::string& name, const AnalyticsParams& params, double time) {
     nlohmann::ordered_json params_json = nlohmann::ordered_json::object();
     for (const auto& [key, value] : params)
         std::visit([&, &k = key](const auto& v) { params_json[k] = v; }, value);
@@ -50,7 +49,8 @@ void EventStream::Flush() {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::app | std::ios::binary);
-    for (const std::string& line : buffer) out << line << '\n';
+    for (const std::string& line : buffer)
+        out << line << '\n';
     out.flush();
     if (!out) {
         // Analytics must never stop the game: keep the events for the next flush, say so once.

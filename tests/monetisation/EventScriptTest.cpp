@@ -1,5 +1,5 @@
-#include "economy/GameManager.h"
 #include "monetisation/EventScript.h"
+#include "economy/GameManager.h"
 #include "tests/shell/ShellFixture.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,16 +18,17 @@ struct Analytics : ShellFixture, ::testing::Test {
     std::vector<std::string> StreamLines() {
         std::ifstream in(data.path / "analytics-events.jsonl");
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         return lines;
     }
 };
 
 TEST(AnalyticsEcho, Format) {
-    EXPECT_EQ(EventScript::EchoText("dinoFinish", {{"island", std::string("normal")},
-                                                   {"island_stage", 3},
-                                                   {"ok", true}}),
-              "dinoFinish\nisland = normal\nisland_stage = 3\nok = True\n");
+    EXPECT_EQ(
+        EventScript::EchoText(
+            "dinoFinish", {{"island", std::string("normal")}, {"island_stage", 3}, {"ok", true}}),
+        "dinoFinish\nisland = normal\nisland_stage = 3\nok = True\n");
     EXPECT_EQ(EventScript::EchoText("empty", {}), "empty\n");
     EXPECT_EQ(GameManager::GetString("x", {{"a", 1}, {"b", 2}}), "x:a_1:b_2");
     EXPECT_EQ(GameManager::GetString("x", {}), "x");
@@ -73,7 +74,8 @@ TEST_F(Analytics, LevelStartAndEndCountAndTime) {
     EXPECT_EQ(EventScript::result, "True");
     events().LevelEnd({{"result", false}});
     EXPECT_EQ(sent().back().status, Status::Fail);
-    EXPECT_EQ(engine().console.Count(LogLevel::Info, "level_finish\nresult = False\ntime = 12\n"), 1);
+    EXPECT_EQ(engine().console.Count(LogLevel::Info, "level_finish\nresult = False\ntime = 12\n"),
+              1);
     events().LevelEnd({{"result", std::string("win")}});
     EXPECT_EQ(sent().back().status, Status::Complete);
 }

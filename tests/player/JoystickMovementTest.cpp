@@ -71,7 +71,8 @@ TEST_F(Movement, GravityAppliedIsTheOneAccumulatedUpToThePreviousFrame) {
         EXPECT_NEAR(jm().currentGravity.y, expected.y, 1e-5f);
     }
     // Capped at maxGravity: the fall speed tops out at 9.81 × speed.
-    for (int frame = 0; frame < 200; ++frame) jm().GravityStep(dt);
+    for (int frame = 0; frame < 200; ++frame)
+        jm().GravityStep(dt);
     EXPECT_NEAR(glm::length(jm().currentGravity), 9.81f, 1e-4f);
 }
 

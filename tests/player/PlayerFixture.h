@@ -74,7 +74,8 @@ struct PlayerFixture {
     ~PlayerFixture() { Corvanth::Corv::Hide::ResetRun(); }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.RunFrame(kFrame);
     }
     // A trigger box with a tag at a position.
     platform::GameObject* Zone(const std::string& tag, glm::vec3 at, glm::vec3 size = {2, 2, 2}) {

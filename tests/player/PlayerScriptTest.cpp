@@ -24,7 +24,8 @@ struct Player : PlayerFixture, ::testing::Test {
     }
     int Plays(SoundManager::SoundType type) const {
         int n = 0;
-        for (const auto& p : sounds->played) n += p.sound == type;
+        for (const auto& p : sounds->played)
+            n += p.sound == type;
         return n;
     }
 };
@@ -113,9 +114,8 @@ TEST_F(Player, FullBagShowsNoticeAndFirstStandTutorialOnTheFirstIsland) {
         bool standFinished;
         bool tutorial;
     };
-    const Case cases[] = {{BoneID::bone1, false, true},
-                          {BoneID::bone1, true, false},
-                          {BoneID::bone2, false, false}};
+    const Case cases[] = {
+        {BoneID::bone1, false, true}, {BoneID::bone1, true, false}, {BoneID::bone2, false, false}};
     for (const Case& c : cases) {
         workPlace->boneID = c.kind;
         firstStand->finish = c.standFinished;

@@ -1,6 +1,6 @@
+#include "shell/Corv.h"
 #include "economy/GameManager.h"
 #include "monetisation/EventScript.h"
-#include "shell/Corv.h"
 #include "shell/save/SaveStore.h"
 #include "tests/shell/ShellFixture.h"
 #include "ui/PanelManager.h"
@@ -23,7 +23,8 @@ struct Facade : ShellFixture, ::testing::Test {
     }
     int SavedLevel() {
         Corv::Hide::Store()->Flush(); // the store's writer thread replaces the file
-        save::SaveStore reader(data.path / "save.data", true, [](platform::LogLevel, std::string) {});
+        save::SaveStore reader(data.path / "save.data", true,
+                               [](platform::LogLevel, std::string) {});
         return reader.Load().level;
     }
     int LevelStartEvents() {
@@ -69,7 +70,7 @@ TEST_F(Facade, EndGameLossLeavesTheFileAlone) {
     Corv::EndGame(false, 0);
     EXPECT_TRUE(Shown("LosePanel"));
     EXPECT_FALSE(std::filesystem::exists(data.path / "save.data"));
-    Corv::EndGame(false, 0); // no game running: ignored
+    Corv::EndGame(false, 0);       // no game running: ignored
     Corv::EndGame(false, 0, true); // forced: the lose screen again
     EXPECT_TRUE(Shown("LosePanel"));
     EXPECT_EQ(Corv::GetLevel(), 0);
@@ -89,7 +90,8 @@ TEST_F(Facade, DelayedWinShowsAfterRealSecondsEvenAtTimeScaleZero) {
 
 TEST_F(Facade, HapticsAreRateLimitedAndObeyTheSetting) {
     for (const bool enabled : {true, false}) {
-        WriteAsset("SettingsData.json", enabled ? "{}" : R"({"otherSettings": {"haptics": false}})");
+        WriteAsset("SettingsData.json",
+                   enabled ? "{}" : R"({"otherSettings": {"haptics": false}})");
         StartInGame();
         auto device = std::make_unique<CountingHaptics>();
         CountingHaptics* haptics = device.get();
@@ -122,16 +124,14 @@ TEST(CorvHelpers, HsvConversions) {
         glm::vec4 rgba;
     };
     const Case cases[] = {
-        {0, 100, 100, 100, {1, 0, 0, 1}},
-        {120, 100, 50, 50, {0, 0.5f, 0, 0.5f}},
-        {240, 100, 100, 100, {0, 0, 1, 1}},
-        {60, 50, 100, 100, {1, 1, 0.5f, 1}},
-        {0, 0, 30, 100, {0.3f, 0.3f, 0.3f, 1}},
-        {360, 100, 100, 100, {1, 0, 0, 1}},
+        {0, 100, 100, 100, {1, 0, 0, 1}},       {120, 100, 50, 50, {0, 0.5f, 0, 0.5f}},
+        {240, 100, 100, 100, {0, 0, 1, 1}},     {60, 50, 100, 100, {1, 1, 0.5f, 1}},
+        {0, 0, 30, 100, {0.3f, 0.3f, 0.3f, 1}}, {360, 100, 100, 100, {1, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         const glm::vec4 got = Corv::HSVToRGB360(c.h, c.s, c.v, c.a);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.rgba[i], 1e-5) << c.h << " " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], c.rgba[i], 1e-5) << c.h << " " << i;
     }
     // The unclamped form keeps values above 1.
     EXPECT_FLOAT_EQ(Corv::HSVToRGB(0, 1, 2).r, 2.0f);

@@ -1,9 +1,9 @@
 #pragma once
 #include "scenes/Session.h"
 #include "shell/Corv.h"
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,7 +45,8 @@ struct ShellFixture {
     platform::Engine& engine() { return session->engine(); }
     double now() { return engine().time.unscaledTime; }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) session->Step(kFrame);
+        for (int i = 0; i < n; ++i)
+            session->Step(kFrame);
     }
     // Steps until the condition holds (true) or the time limit passes (false).
     template <class F> bool RunUntil(F&& condition, double limitSeconds = 10) {

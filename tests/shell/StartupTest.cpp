@@ -47,7 +47,8 @@ TEST_F(Startup, LoadingScreenHoldsTheLoadUntilTheBarIsFull) {
     Start();
     float fillAtSwitch = -1;
     while (engine().activeSceneIndex() == 0 && now() < 5) {
-        if (LoadFillBar::loadFillBar) fillAtSwitch = LoadFillBar::loadFillBar->fillImage->fillAmount;
+        if (LoadFillBar::loadFillBar)
+            fillAtSwitch = LoadFillBar::loadFillBar->fillImage->fillAmount;
         Frames(1);
     }
     EXPECT_EQ(fillAtSwitch, 1.0f);
@@ -116,7 +117,8 @@ TEST_F(Startup, SettingsAssetValuesAreRead) {
 
 TEST_F(Startup, DisableOnReleaseHidesDevelopmentObjectsOnlyInRelease) {
     for (const bool release : {false, true}) {
-        if (release) WriteAsset("SettingsData.json", R"({"releaseSettings": {"buildType": "release"}})");
+        if (release)
+            WriteAsset("SettingsData.json", R"({"releaseSettings": {"buildType": "release"}})");
         Start();
         TimeOfGameScene();
         platform::GameObject* dev = engine().Find("Canvas")->FindChild("DevPanel");
@@ -158,7 +160,8 @@ TEST_F(Startup, MissingFillImageIsReportedAndDoesNotHoldLoading) {
     platform::GameObject* o = engine().CreateObject("Bar", nullptr, false);
     auto* bar = o->AddComponent<LoadFillBar>();
     o->SetActive(true);
-    EXPECT_EQ(engine().console.Count(platform::LogLevel::Error, "Corv: Set fillImage in Load Scene."), 1);
+    EXPECT_EQ(
+        engine().console.Count(platform::LogLevel::Error, "Corv: Set fillImage in Load Scene."), 1);
     EXPECT_FALSE(bar->enabled());
     EXPECT_NEAR(TimeOfGameScene(), 0.625, 1.0 / 60.0);
 }
