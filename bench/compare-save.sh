@@ -38,10 +38,12 @@ PY
 }
 ser="$(median BM_SaveSerialize)"
 par="$(median BM_SaveParse)"
-full="$(median BM_SaveFull)"
+full="$(median BM_SaveFull/0)"
+handoff="$(median BM_SaveFull/1)"
 
 if ! command -v mcs >/dev/null || ! command -v mono >/dev/null; then
-    echo "ours: serialise ${ser} us, parse ${par} us, full save ${full} us"
+    echo "ours: serialise ${ser} us, parse ${par} us, full save ${handoff} us on the game thread" \
+        "(${full} us replacing the file on it)"
     echo "mcs/mono not installed: no runtime figures"
     exit 0
 fi
@@ -56,4 +58,5 @@ printf '%-28s %12s %12s %7.1fx\n' "serialise to memory" "$ser" "$rser" \
     "$(python3 -c "print($rser / $ser)")"
 printf '%-28s %12s %12s %7.1fx\n' "parse from memory" "$par" "$rpar" \
     "$(python3 -c "print($rpar / $par)")"
-printf '%-28s %12s\n' "full save (atomic replace)" "$full"
+printf '%-28s %12s\n' "full save, game thread" "$handoff"
+printf '%-28s %12s\n' "  replace on the caller" "$full"

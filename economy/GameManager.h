@@ -5,7 +5,11 @@
 #include "platform/sdk/Sdk.h"
 #include <string>
 
+namespace platform {
+class CameraBrain;
+}
 class ButtonTimer;
+class ElevatorPanelManager;
 class CurrencyScript;
 class PlayerLevelManager;
 
@@ -20,8 +24,10 @@ class GameManager : public platform::Component {
     platform::Ref<ButtonTimer> infinityButton, speedButton, bikeButton;
     platform::Ref<platform::GameObject> camWork;
     platform::Ref<CurrencyScript> money;
+    platform::Ref<platform::CameraBrain> cameraBrain;
     platform::Ref<PlayerLevelManager> levelManager;
     platform::Ref<platform::GameObject> camElevator;
+    platform::Ref<ElevatorPanelManager> elevatorPanel;
     platform::Ref<WorkPlace> workplaceNormal, workplaceDune, workplaceIce;
     platform::Ref<platform::GameObject> objNormalCam, objMusCam;
     platform::Ref<platform::GameObject> spline, objFirstDinoTut, objCustomorTut;

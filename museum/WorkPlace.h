@@ -1,50 +1,79 @@
 #pragma once
 #include "digging/BoneID.h"
+#include "museum/CustomerScript.h"
+#include "museum/DinoStand.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Render.h"
 #include <string>
 #include <vector>
 
-// A dinosaur stand. So far only what characters read: its model and whether it is finished.
-class DinoStand : public platform::Component {
+namespace platform {
+class Text;
+}
+class BonePool;
+class BrickManager;
+class ElevatorScript;
+class LadderScript;
+
+// The stage sign of a workplace.
+class StageDisplay : public platform::Component {
   public:
-    enum class ModelType {
-        Fish,
-        Dino1,
-        Dino2,
-        Dino3,
-        Dino4,
-        Dino5,
-        Dino6,
-        Dino7,
-        Dino8,
-        Dino9,
-        Dino10,
-        Dino11,
-        Dino12,
-        Dino13,
-        Dino14,
-        Dino15
-    };
-    ModelType modelType = ModelType::Fish;
-    bool finish = false;
+    platform::Ref<platform::Text> txtStage;
+    platform::Ref<platform::GameObject> objElvevatorLocked, objElvevatorUnlocked;
+    void UnlockElevator();
 };
 
-// A workplace (one pit per island). So far what characters read; stages, the pit and its
-// unlocks arrive with the digging loop.
+// One pit on one island with everything that belongs to it. Owns the stage counter, the one
+// value of the workplace that is saved; the depth of the pit, the ladder's end, the elevator's
+// length and the unlocks follow from it.
 class WorkPlace : public platform::Component {
   public:
     std::string ID;
-    BoneID boneID = BoneID::bone1;
     int stageNumber = 0;
+    int maxStage = 1000;
+    float height = 1.2f;
+    BoneID boneID = BoneID::bone1;
+    int boneCount = 10;
+    platform::MaterialRef boneMaterial;
+    platform::Ref<BonePool> bonePool;
+    platform::Ref<BrickManager> brickManager;
+    platform::Ref<LadderScript> ladder;
+    platform::Ref<ElevatorScript> elevator;
     std::vector<platform::Ref<DinoStand>> dinoStands;
+    platform::Ref<CustomerScript> customer;
+    int activeEmployerAt = 0;
+    bool showEmployer = false;
+    platform::Ref<platform::GameObject> camEmployer, camWorkplace;
     platform::Ref<platform::GameObject> objShop;
-    void NextStage() { ++stageNumber; }
-};
+    platform::Ref<platform::GameObject> objTopColliders;
+    platform::Ref<platform::GameObject> startWork;
+    platform::Ref<platform::GameObject> trFront;
+    platform::Ref<platform::Text> txtFrontStage;
+    platform::MaterialRef matFront;
+    std::string s = "STAGE ";
+    platform::Ref<StageDisplay> stageDisplay;
 
-// A customer and the black market's pay zone. So far entering is only counted.
-class CustomerScript : public platform::Component {
-  public:
-    int enters = 0;
-    void Enter() { ++enters; }
+    // The depth in stages, capped at maxStage.
+    int Depth() const { return stageNumber < maxStage ? stageNumber : maxStage; }
+    std::string_view Island() const { return KindOf(boneID).island; }
+
+    void NextStage();
+    void SaveStage();
+    void RefreshLadderPoint();
+    void CheckActiveLadder();
+    void CheckDinoStand(bool start);
+
+  protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnQuit() override;
+
+  private:
+    void LoadStage();
+    void RefreshFront();
+    void CheckStageEvent();
+    void CheckElevator(bool start);
+    void CheckEmployerShot(bool start);
+    float ElevatorLength() const { return -height - height * float(Depth()); }
 };

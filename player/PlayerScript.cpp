@@ -13,6 +13,8 @@
 #include "player/LadderScript.h"
 #include "presentation/SoundManager.h"
 #include "shell/Corv.h"
+#include <algorithm>
+#include <cmath>
 
 using Corvanth::Corv;
 using Sound = SoundManager::SoundType;
@@ -296,16 +298,144 @@ void PlayerScript::DigAdd() {
     }
 }
 
-// --------------------------------------------------- procedures that arrive with later work
+// ---------------------------------------------------------------------- ladders and elevators
 
-// Climbing, riding and the exit move arrive with ladders and elevators; the contacts above
-// already call them where they start.
-void PlayerScript::EnterLadderTop(LadderScript&) {}
-void PlayerScript::EnterLadderBottom(LadderScript&) {}
-void PlayerScript::EnterElevatorTop(ElevatorScript&) {}
-void PlayerScript::EnterElevatorBottom(ElevatorScript&) {}
-void PlayerScript::MoveLadder() {}
-void PlayerScript::MoveToExitPoint() {}
+void PlayerScript::SetWalking(bool on) {
+    if (!joystickMovement) return;
+    if (joystickMovement->characterController) joystickMovement->characterController->SetEnabled(on);
+    joystickMovement->SetEnabled(on);
+}
+
+void PlayerScript::EnterLadderTop(LadderScript& ladder) { EnterLadder(ladder, true); }
+void PlayerScript::EnterLadderBottom(LadderScript& ladder) { EnterLadder(ladder, false); }
+
+void PlayerScript::EnterLadder(LadderScript& ladder, bool top) {
+    inLadder = &ladder;
+    ladderPosition = ladder.transform().position() - 0.25f * glm::vec3(0, 0, 1);
+    ladderPosition.y = top ? ladder.topY : ladder.botY;
+    ladder.ActiveCollider(false);
+    SetWalking(false);
+    SetAnimationClimb(true);
+    ActiveShovel(false);
+    status = Status::Ladder;
+    ActiveBike(false);
+    if (isPlayer) return;
+    if (top) {
+        currentAction = AiAction::MoveLadderDown;
+        if (ladder.colBot)
+            moveTarget = ladder.colBot->transform().position() + 10.0f * glm::vec3(0, -1, 0);
+    } else {
+        currentAction = AiAction::MoveLadderUp;
+        if (ladder.colTop) moveTarget = ladder.colTop->transform().position();
+    }
+}
+
+float PlayerScript::Boost() const {
+    return Manager() && Manager()->speedEffect ? speedUp : 1.0f;
+}
+
+void PlayerScript::SetAnimationClimbSpeed() {
+    const float value = isPlayer ? (joystickMovement && joystickMovement->joystick
+                                        ? joystickMovement->joystick->Vertical()
+                                        : 0.0f)
+                                 : moveDirection.y;
+    if (anim) anim->SetFloat("climbSpeed", value);
+}
+
+void PlayerScript::MoveLadder() {
+    if (!inLadder || exitLadder) return;
+    const float dt = engine().time.deltaTime;
+    SetAnimationClimbSpeed();
+    if (isPlayer) {
+        const float vertical = joystickMovement && joystickMovement->joystick
+                                   ? joystickMovement->joystick->Vertical()
+                                   : 0.0f;
+        // Any push climbs at the full 6 units per second; the speed boost does not apply.
+        const float d = vertical == 0 ? 0.0f : (vertical > 0 ? 1.0f : -1.0f);
+        ladderPosition.y += d * 6 * dt;
+    } else {
+        ladderPosition.y += moveDirection.y * 5 * dt * Boost();
+    }
+    CheckLadderPosition();
+    platform::Transform& t = transform();
+    const glm::vec3 to = ladderPosition - t.position();
+    const float step = 8 * dt * Boost();
+    const float distance = glm::length(to);
+    t.SetPosition(distance <= step ? ladderPosition : t.position() + to / distance * step);
+    const glm::quat upright(1, 0, 0, 0);
+    const glm::quat now = t.rotation();
+    const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(now, upright)))));
+    const float maxTurn = 1000.0f * dt;
+    t.SetRotation(angle <= maxTurn ? upright : glm::slerp(now, upright, maxTurn / angle));
+}
+
+void PlayerScript::CheckLadderPosition() {
+    if (!inLadder) return;
+    if (ladderPosition.y > inLadder->topY)
+        StartExitLadder(true);
+    else if (ladderPosition.y < inLadder->botY)
+        StartExitLadder(false);
+}
+
+void PlayerScript::StartExitLadder(bool top) {
+    if (!isPlayer && !(top ? currentAction == AiAction::MoveLadderUp
+                           : currentAction == AiAction::MoveLadderDown))
+        return;
+    LadderScript& ladder = *inLadder;
+    tLadder = 0;
+    startExit = transform().position();
+    exitLadder = true;
+    SetAnimationClimb(false);
+    const platform::Ref<platform::GameObject>& exit = top ? ladder.topExitPoint : ladder.botExitPoint;
+    endExit = exit ? exit->transform.position() : startExit;
+    if (isPlayer) {
+        if (top) {
+            status = Status::Ground;
+            ActiveBike(true);
+        } else {
+            status = Status::Workplace;
+            ActiveBike(false);
+            ActiveShovel(true);
+        }
+        return;
+    }
+    // Where a worker heads next is its own business (museum, customer or a brick).
+    if (top) {
+        currentAction = buildDino ? AiAction::EnterMuseum : AiAction::Sell;
+    } else {
+        ActiveShovel(true);
+        currentAction = AiAction::Dig;
+    }
+}
+
+void PlayerScript::MoveToExitPoint() {
+    if (!exitLadder) return;
+    tLadder += 4 * engine().time.deltaTime;
+    transform().SetPosition(startExit + (endExit - startExit) * std::clamp(tLadder, 0.0f, 1.0f));
+    if (tLadder < 1) return;
+    if (inLadder) inLadder->ActiveCollider(true);
+    SetWalking(true);
+    exitLadder = false;
+    inLadder.Reset();
+}
+
+void PlayerScript::EnterElevatorTop(ElevatorScript& elevator) { EnterElevator(elevator, true); }
+void PlayerScript::EnterElevatorBottom(ElevatorScript& elevator) { EnterElevator(elevator, false); }
+
+void PlayerScript::EnterElevator(ElevatorScript& elevator, bool top) {
+    // With every car taken the rider is not frozen: a bottom entry retries while it stays in
+    // the trigger, a top entry when it walks in again.
+    if (!elevator.HasFreeCar()) return;
+    if (joystickMovement) joystickMovement->stopMovement = true;
+    SetWalking(false);
+    if (!top) ActiveShovel(false);
+    inElevator = &elevator;
+    elevator.Enter(top, *this);
+    if (isPlayer) return;
+    currentAction = top ? AiAction::InElevatorDown : AiAction::InElevatorUp;
+    isMoving = false;
+}
+
 void PlayerScript::SetAnimationClimb(bool on) {
     if (anim) anim->SetBool("climb", on);
 }

@@ -96,8 +96,13 @@ class PlayerScript : public platform::Component {
     void EnterElevatorTop(ElevatorScript& elevator);
     void EnterElevatorBottom(ElevatorScript& elevator);
     void MoveLadder();
+    void CheckLadderPosition();
+    void StartExitLadder(bool top);
     void MoveToExitPoint();
     void SetAnimationClimb(bool on);
+    void SetAnimationClimbSpeed();
+    // The mover's collider and the joystick walking, off while climbing or riding.
+    void SetWalking(bool on);
 
     // Worker steps.
     void ActiveAi();
@@ -117,6 +122,9 @@ class PlayerScript : public platform::Component {
     void OnTriggerExit(platform::Collider& other) override;
 
   private:
+    void EnterLadder(LadderScript& ladder, bool top);
+    void EnterElevator(ElevatorScript& elevator, bool top);
+    float Boost() const; // the speed boost's factor for workers' walking and ladder following
     bool PushingUp() const;
     int CarriedForCapacity() const;
     void DigBrick(platform::Collider& other, bool entering);

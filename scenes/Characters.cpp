@@ -3,12 +3,21 @@
 #include "platform/animation/Animator.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "player/JoystickMovement.h"
 #include "player/PlayerScript.h"
+#include "ui/AnimationPopup.h"
+#include <string>
 
 namespace scenes {
 
 using platform::GameObject;
+
+namespace {
+constexpr int kBagPieces = 10; // one for every two bones of the largest early bag
+}
 
 PlayerScript* BuildPlayer(platform::Engine& engine, const Tuning::Player& tuning,
                           platform::FloatingJoystick* joystick, glm::vec3 position) {
@@ -37,7 +46,19 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const Tuning::Player& tuning
     GameObject* bike = engine.CreateObject("Bike", model, false);
     GameObject* bagObject = engine.CreateObject("Bag", model);
     auto* bag = bagObject->AddComponent<BagManager>();
-    auto* counter = engine.CreateObject("BoneCounter", root)->AddComponent<BoneDisplayer>();
+    for (int i = 0; i < kBagPieces; ++i) {
+        GameObject* piece = engine.CreateObject("Piece" + std::to_string(i), bagObject, false);
+        piece->transform.localPosition = {0, 0.1f * float(i), 0};
+        piece->AddComponent<platform::MeshRenderer>()->mesh = platform::MeshKind::Capsule;
+        bag->bones.push_back(piece);
+    }
+    GameObject* counterObject = engine.CreateObject("BoneCounter", root);
+    auto* counter = counterObject->AddComponent<BoneDisplayer>();
+    counter->txt = counterObject->AddComponent<platform::Text>();
+    counter->anim = counterObject->AddComponent<platform::Animator>();
+    counter->popup = counterObject->AddComponent<AnimationPopup>();
+    counter->boneIcon = engine.CreateObject("Icon", counterObject)->AddComponent<platform::Image>();
+    counter->boneIcon->sprite = counter->bone1;
 
     auto* movement = root->AddComponent<JoystickMovement>();
     movement->isPlayer = true;

@@ -1,9 +1,13 @@
-#include "digging/BagDisplays.h"
+#include "digging/BoneScript.h"
 #include "economy/CurrencyScript.h"
 #include "economy/GameManager.h"
 #include "economy/PlayerLevelManager.h"
 #include "monetisation/ButtonTimer.h"
 #include "museum/WorkPlace.h"
+#include "platform/render/Camera.h"
+#include "player/ElevatorPanelManager.h"
+#include "presentation/ParticleManager.h"
+#include "scenes/Island.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Image.h"
@@ -41,27 +45,33 @@ void BuildGameScene(Engine& engine) {
     // bootstrap scene first, and removes itself when start-up has already run.
     engine.CreateObject("Bootstrap")->AddComponent<Initialize>();
     const Tuning tuning = Tuning::Load(engine.resources, engine.console);
-
-    GameObject* ground = engine.CreateObject("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
-    ground->AddComponent<platform::BoxCollider>()->size = {400, 1, 400};
+    // The bones flying to the player belong to the scene that launched them.
+    BoneScript::ClearMoveBones();
 
     Named<SoundManager>(engine, "SoundManager");
+    auto* particles = Named<ParticleManager>(engine, "ParticleManager");
+    for (int type = 0; type <= 5; ++type) {
+        ParticleManager::ParticleClass entry;
+        entry.particleType = ParticleManager::ParticleType(type);
+        entry.particleSystem = Named<platform::ParticleEmitter>(engine, "Particles", &particles->gameObject());
+        particles->particleClasses.push_back(entry);
+    }
     auto* gm = Named<GameManager>(engine, "GameManager");
+    gm->cameraBrain = Named<platform::CameraBrain>(engine, "MainCamera");
+    gm->objNormalCam = engine.CreateObject("CamNormal");
     gm->camWork = engine.CreateObject("CamWork", nullptr, false);
     gm->camElevator = engine.CreateObject("CamElevator", nullptr, false);
-    gm->objNormalCam = engine.CreateObject("CamNormal");
     gm->objMusCam = engine.CreateObject("CamMuseum", nullptr, false);
+    for (const auto& camera : {gm->objNormalCam, gm->camWork, gm->camElevator, gm->objMusCam})
+        camera->AddComponent<platform::VirtualCamera>();
     gm->spline = engine.CreateObject("GuideSpline", nullptr, false);
     gm->objFirstDinoTut = engine.CreateObject("FirstDinoTutorial", nullptr, false);
     gm->objCustomorTut = engine.CreateObject("FirstCustomerTutorial", nullptr, false);
 
-    auto* normal = Named<WorkPlace>(engine, "WorkPlaceNormal");
-    normal->ID = "normal";
-    normal->boneID = BoneID::bone1;
-    normal->objShop = engine.CreateObject("ShopNormal", nullptr, false);
-    gm->workplaceNormal = normal;
-    gm->objShop = normal->objShop;
+    std::vector<WorkPlace*> workplaces;
+    for (const Tuning::Island& island : tuning.islands)
+        workplaces.push_back(BuildIsland(engine, island, *gm));
+    if (!workplaces.empty()) gm->objShop = workplaces.front()->objShop;
 
     GameObject* canvas = engine.CreateObject("Canvas");
     canvas->AddComponent<PanelManager>();
@@ -84,9 +94,16 @@ void BuildGameScene(Engine& engine) {
     AddPanel(engine, canvas, "SettingsPanel", PanelType::settings);
     AddPanel(engine, canvas, "DevPanel", PanelType::dev)->AddComponent<DisableOnRelease>();
 
-    // The player starts 4 units south of the first island's pit.
-    PlayerScript* player = BuildPlayer(engine, tuning.player, joystick, {0, 0, -8});
-    player->currentWorkPlace = normal;
+    GameObject* elevatorPanel = engine.CreateObject("ElevatorPanel", canvas);
+    gm->elevatorPanel = elevatorPanel->AddComponent<ElevatorPanelManager>();
+    gm->elevatorPanel->objPanel = engine.CreateObject("Panel", elevatorPanel, false);
+    gm->elevatorPanel->imgBack = elevatorPanel->AddComponent<platform::Image>();
+    gm->elevatorPanel->imgBack->raycastTarget = false;
+    gm->elevatorPanel->imgBack->color = {0, 0, 0, 0};
+
+    const glm::vec3 spawn = tuning.islands.empty() ? glm::vec3(0.0f) : SpawnPoint(tuning.islands[0]);
+    PlayerScript* player = BuildPlayer(engine, tuning.player, joystick, spawn);
+    if (!workplaces.empty()) player->currentWorkPlace = workplaces.front();
 
     GameObject* fade = engine.CreateObject("Fade", canvas);
     fade->AddComponent<platform::Image>()->color = {0, 0, 0, 1};

@@ -1,5 +1,9 @@
 #include "scenes/Scenes.h"
 #include "digging/BoneID.h"
+#include "digging/BoneScript.h"
+#include "digging/BrickManager.h"
+#include "digging/BrickScript.h"
+#include "museum/WorkPlace.h"
 #include "player/PlayerScript.h"
 #include "shell/Corv.h"
 #include <nlohmann/json.hpp>
@@ -35,6 +39,28 @@ nlohmann::ordered_json DumpState(const platform::Engine& engine) {
                           {"bone2", Corv::SaveData->bones2},
                           {"bone3", Corv::SaveData->bones3}};
     }
+    auto& workplaces = state["workplaces"] = nlohmann::ordered_json::array();
+    for (const platform::GameObject* root : engine.RootObjects()) {
+        for (const platform::GameObject* child : root->children()) {
+            const WorkPlace* wp = child->GetComponent<WorkPlace>();
+            if (!wp) continue;
+            int left = 0, hidden = 0;
+            if (const BrickManager* bricks = wp->brickManager.Get();
+                bricks && !bricks->brickStages.empty()) {
+                for (const auto& brick : bricks->brickStages[bricks->CurrentLayer()].bricks) {
+                    if (!brick || brick->breaked) continue;
+                    ++left;
+                    hidden += brick->haveBone;
+                }
+            }
+            workplaces.push_back({{"ID", wp->ID},
+                                  {"island", std::string(wp->Island())},
+                                  {"stage", wp->stageNumber},
+                                  {"bricksLeft", left},
+                                  {"bonesHidden", hidden}});
+        }
+    }
+    state["bonesInFlight"] = BoneScript::MovingCount();
     auto& console = state["console"] = nlohmann::ordered_json::array();
     for (const auto& e : engine.console.Entries())
         console.push_back({{"t", e.time},

@@ -17,7 +17,7 @@ Session::Session(const SessionOptions& opts) : options(opts) {
 }
 
 Session::~Session() {
-    Quit();
+    engineHolder->Quit();
     engineHolder.reset();
     Corvanth::Corv::Hide::ResetRun();
 }
@@ -39,7 +39,7 @@ bool Session::ShouldStop() const {
 }
 
 void Session::Quit() {
-    if (engineHolder) engineHolder->Quit();
+    if (engineHolder) engineHolder->SendQuit();
 }
 
 std::filesystem::path DefaultAssetsDir() {

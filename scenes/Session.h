@@ -31,7 +31,8 @@ class Session {
     // Runs one frame of dt seconds (feeding the timeline first); false once the run should stop.
     bool Step(double dt);
     bool ShouldStop() const;
-    // Quits the application: quit call-ins (the shell saves), then every object goes.
+    // The application quits: the quit call-ins run (the shell saves); the objects stay until
+    // the session goes, so the final state can still be read.
     void Quit();
 
   private:

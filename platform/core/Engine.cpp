@@ -244,11 +244,17 @@ void Engine::RunFrame(double realDeltaSeconds) {
     input.EndFrame();
 }
 
-void Engine::Quit() {
-    if (quitDone) return;
-    quitDone = true;
+void Engine::SendQuit() {
+    if (quitSent) return;
+    quitSent = true;
     for (size_t i = 0; i < components.size(); ++i)
         if (components[i]->isLive && !components[i]->destroyPending) components[i]->OnQuit();
+}
+
+void Engine::Quit() {
+    if (quitDone) return;
+    SendQuit();
+    quitDone = true;
     DestroyPending();
     DestroyNow(RootObjects());
 }

@@ -121,6 +121,8 @@ class Engine {
     // Application quit: OnQuit to enabled components of active objects, then every object is
     // disabled and destroyed.
     void Quit();
+    // Just the OnQuit call-ins (once), leaving the objects in place to be looked at.
+    void SendQuit();
     bool quitRequested() const { return quitFlag; }
     void RequestQuit() { quitFlag = true; }
 
@@ -222,6 +224,7 @@ class Engine {
     bool inFrame = false;
     bool quitFlag = false;
     bool quitDone = false;
+    bool quitSent = false;
 };
 
 } // namespace platform

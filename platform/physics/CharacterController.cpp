@@ -12,15 +12,17 @@ using geometry::SweepHit;
 
 namespace {
 
-float HorizontalLength(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float HorizontalLength(const glm::vec3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 // The capsule against the static geometry gathered for one Move. Positions are of the
 // capsule's centre; the radius includes the skin, so contact leaves the skin clear.
 struct Mover {
     const std::vector<Shape>& shapes;
-    float radius;     // with skin
-    float halfCore;   // half the length of the capsule's axis segment
-    float footBelow;  // from the centre down to the bottom of the capsule
+    float radius;    // with skin
+    float halfCore;  // half the length of the capsule's axis segment
+    float footBelow; // from the centre down to the bottom of the capsule
     float stepOffset;
     float minGroundNormalY;
 
@@ -116,13 +118,21 @@ struct Mover {
 
 } // namespace
 
-void CharacterController::OnCreate() { engine().physics().AddCarrier(*this); }
+void CharacterController::OnCreate() {
+    engine().physics().AddCarrier(*this);
+}
 
-void CharacterController::OnEnable() { registered = true; }
+void CharacterController::OnEnable() {
+    registered = true;
+}
 
-void CharacterController::OnDisable() { registered = false; }
+void CharacterController::OnDisable() {
+    registered = false;
+}
 
-void CharacterController::OnDestroy() { engine().physics().RemoveCarrier(*this); }
+void CharacterController::OnDestroy() {
+    engine().physics().RemoveCarrier(*this);
+}
 
 void CharacterController::Move(const glm::vec3& motion) {
     if (!registered) return;
@@ -159,7 +169,9 @@ void CharacterController::Move(const glm::vec3& motion) {
         const glm::vec3 down(0.0f, -(raised.y - from.y) + std::min(motion.y, 0.0f) - skin, 0.0f);
         if (mover.Sweep(moved, down, &hit)) {
             const glm::vec3 landed = moved + down * hit.fraction;
-            if (mover.IsGround(hit.contact, mover.Foot(landed)) &&
+            // A rim counts as a step against the feet's height before stepping, or stepping
+            // would ride up any rim bit by bit.
+            if (mover.IsGround(hit.contact, mover.Foot(from)) &&
                 HorizontalLength(landed - from) > HorizontalLength(end - from) + 1e-4f)
                 end = landed;
         }

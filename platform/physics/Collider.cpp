@@ -11,8 +11,8 @@ namespace {
 
 struct Frame {
     glm::vec3 origin;
-    glm::mat3 axes;     // orthonormal
-    glm::vec3 scale;    // length of each transformed axis
+    glm::mat3 axes;  // orthonormal
+    glm::vec3 scale; // length of each transformed axis
 };
 
 // Splits a local-to-world matrix into an orthonormal frame and per-axis scale. Shear (from a
@@ -21,7 +21,8 @@ Frame FrameOf(const glm::mat4& m) {
     Frame f;
     f.origin = glm::vec3(m[3]);
     glm::vec3 c[3] = {glm::vec3(m[0]), glm::vec3(m[1]), glm::vec3(m[2])};
-    for (int i = 0; i < 3; ++i) f.scale[i] = glm::length(c[i]);
+    for (int i = 0; i < 3; ++i)
+        f.scale[i] = glm::length(c[i]);
     glm::vec3 x = f.scale.x > 1e-12f ? c[0] / f.scale.x : glm::vec3(1, 0, 0);
     glm::vec3 y = c[1] - x * glm::dot(c[1], x);
     const float ly = glm::length(y);
@@ -34,9 +35,13 @@ Frame FrameOf(const glm::mat4& m) {
 
 } // namespace
 
-void Collider::OnEnable() { engine().physics().Register(*this); }
+void Collider::OnEnable() {
+    engine().physics().Register(*this);
+}
 
-void Collider::OnDisable() { engine().physics().Unregister(*this); }
+void Collider::OnDisable() {
+    engine().physics().Unregister(*this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/physics/Shapes.h"
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -32,6 +33,11 @@ class Collider : public Component {
     virtual geometry::Shape ShapeFor(const glm::mat4& localToWorld) const = 0;
 
   protected:
+    // The values the shape is made from besides the transforms, so the world can tell when
+    // it needs placing again.
+    using Parameters = std::array<float, 7>;
+    virtual Parameters parameters() const = 0;
+
     void OnEnable() final;
     void OnDisable() final;
 
@@ -44,12 +50,22 @@ class BoxCollider : public Collider {
   public:
     glm::vec3 size{1.0f};
     geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
+
+  private:
+    Parameters parameters() const override {
+        return {center.x, center.y, center.z, size.x, size.y, size.z, 0};
+    }
 };
 
 class SphereCollider : public Collider {
   public:
     float radius = 0.5f;
     geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
+
+  private:
+    Parameters parameters() const override {
+        return {center.x, center.y, center.z, radius, 0, 0, 0};
+    }
 };
 
 // Upright along local Y; `height` includes both caps.
@@ -58,6 +74,11 @@ class CapsuleCollider : public Collider {
     float radius = 0.5f;
     float height = 2.0f;
     geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
+
+  private:
+    Parameters parameters() const override {
+        return {center.x, center.y, center.z, radius, height, 0, 0};
+    }
 };
 
 } // namespace platform

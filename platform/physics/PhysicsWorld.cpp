@@ -56,6 +56,19 @@ struct PhysicsWorld::Pair {
 };
 
 struct PhysicsWorld::State {
+    // One link of the hierarchy above a collider, as it was when its shape was placed.
+    struct Link {
+        const GameObject* object;
+        glm::vec3 position, scale;
+        glm::quat rotation;
+        bool Matches(const GameObject& o) const {
+            const Transform& t = o.transform;
+            return object == &o && position == t.localPosition && rotation == t.localRotation &&
+                   scale == t.localScale;
+        }
+    };
+    static constexpr int kMaxLinks = 6; // deeper hierarchies are placed afresh every step
+
     struct Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
@@ -64,11 +77,25 @@ struct PhysicsWorld::State {
         const GameObject* bodyObject = nullptr;
         Rigidbody* body = nullptr; // the enabled Rigidbody it moves with
         bool gone = false;         // destruction requested: out of every pair
-        bool inGrid = false;
+        int grid = -1;             // static grid holding it (kSolid, kTrigger) or none
         bool oversized = false;
         glm::ivec3 cellMin{0}, cellMax{0};
         uint32_t stamp = 0;
+        // What the shape and body were derived from; unchanged, they are reused.
+        Link chain[kMaxLinks];
+        int links = -1;
+        Collider::Parameters parameters{};
+        bool trigger = false;
+        uint64_t bodyEpoch = 0;
     };
+
+    struct Grid {
+        std::unordered_map<uint64_t, std::vector<int>> cells;
+        std::vector<int> oversized;
+        Aabb bounds; // of the members not oversized
+        bool any = false;
+    };
+    static constexpr int kSolid = 0, kTrigger = 1;
 
     std::vector<Slot> slots;
     std::vector<int> freeSlots;
@@ -77,12 +104,9 @@ struct PhysicsWorld::State {
 
     std::vector<Rigidbody*> bodies; // enabled, in registration order
     std::unordered_map<const GameObject*, std::vector<Component*>> carriers;
+    uint64_t bodyEpoch = 1; // bumped when bodies or carriers change
 
-    std::unordered_map<uint64_t, std::vector<int>> cells;
-    std::vector<int> oversized;
-    Aabb staticBounds;
-    bool anyStatic = false;
-
+    Grid grids[2];
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
     std::vector<Pair> pairs;                 // overlapping last step, sorted
@@ -90,61 +114,74 @@ struct PhysicsWorld::State {
     uint32_t stamp = 0;
     bool dirty = true;
 
-    void GridInsert(int index) {
+    void GridInsert(int index, int which) {
         Slot& s = slots[size_t(index)];
-        s.inGrid = true;
+        Grid& g = grids[which];
+        s.grid = which;
+        if (which == kSolid) staticEpoch++;
         if (s.oversized) {
-            oversized.push_back(index);
+            g.oversized.push_back(index);
             return;
         }
         for (int x = s.cellMin.x; x <= s.cellMax.x; ++x)
             for (int y = s.cellMin.y; y <= s.cellMax.y; ++y)
                 for (int z = s.cellMin.z; z <= s.cellMax.z; ++z)
-                    cells[CellKey(x, y, z)].push_back(index);
+                    g.cells[CellKey(x, y, z)].push_back(index);
     }
 
     void GridRemove(int index) {
         Slot& s = slots[size_t(index)];
-        s.inGrid = false;
+        if (s.grid < 0) return;
+        Grid& g = grids[s.grid];
+        if (s.grid == kSolid) staticEpoch++;
+        s.grid = -1;
         if (s.oversized) {
-            std::erase(oversized, index);
+            std::erase(g.oversized, index);
             return;
         }
         for (int x = s.cellMin.x; x <= s.cellMax.x; ++x)
             for (int y = s.cellMin.y; y <= s.cellMax.y; ++y)
                 for (int z = s.cellMin.z; z <= s.cellMax.z; ++z) {
-                    auto it = cells.find(CellKey(x, y, z));
-                    if (it == cells.end()) continue;
+                    auto it = g.cells.find(CellKey(x, y, z));
+                    if (it == g.cells.end()) continue;
                     std::erase(it->second, index);
-                    if (it->second.empty()) cells.erase(it);
+                    if (it->second.empty()) g.cells.erase(it);
                 }
     }
 
-    // Calls f(slot) once for each static collider whose cells meet `box`.
-    template <class F> void QueryStatic(const Aabb& box, F&& f) {
-        const uint32_t mark = ++stamp;
+    // Calls f(slot) once for each member of the grid whose bounds meet `box`.
+    template <class F> void Query(int which, const Aabb& box, uint32_t mark, F&& f) {
+        const Grid& g = grids[which];
         auto visit = [&](int index) {
             Slot& s = slots[size_t(index)];
             if (s.stamp == mark) return;
             s.stamp = mark;
             if (s.box.Overlaps(box)) f(index);
         };
-        for (int index : oversized) visit(index);
-        if (!anyStatic || !box.Overlaps(staticBounds)) return;
-        const glm::ivec3 lo = CellOf(glm::max(box.min, staticBounds.min));
-        const glm::ivec3 hi = CellOf(glm::min(box.max, staticBounds.max));
+        for (int index : g.oversized)
+            visit(index);
+        if (!g.any || !box.Overlaps(g.bounds)) return;
+        const glm::ivec3 lo = CellOf(glm::max(box.min, g.bounds.min));
+        const glm::ivec3 hi = CellOf(glm::min(box.max, g.bounds.max));
         if (CellCount(lo, hi) > kMaxCellsPerQuery || !Finite(box)) {
             for (size_t i = 0; i < slots.size(); ++i)
-                if (slots[i].serial && slots[i].inGrid && !slots[i].oversized) visit(int(i));
+                if (slots[i].serial && slots[i].grid == which && !slots[i].oversized) visit(int(i));
             return;
         }
         for (int x = lo.x; x <= hi.x; ++x)
             for (int y = lo.y; y <= hi.y; ++y)
                 for (int z = lo.z; z <= hi.z; ++z) {
-                    auto it = cells.find(CellKey(x, y, z));
-                    if (it == cells.end()) continue;
-                    for (int index : it->second) visit(index);
+                    auto it = g.cells.find(CellKey(x, y, z));
+                    if (it == g.cells.end()) continue;
+                    for (int index : it->second)
+                        visit(index);
                 }
+    }
+    template <class F> void QuerySolid(const Aabb& box, F&& f) { Query(kSolid, box, ++stamp, f); }
+    template <class F> void QueryStatic(const Aabb& box, F&& f) {
+        const uint32_t mark = ++stamp;
+        Query(kSolid, box, mark, f);
+        Query(kTrigger, box, mark, f);
     }
 
     void SortBySerial(std::vector<int>& indices) const {
@@ -159,10 +196,13 @@ PhysicsWorld::~PhysicsWorld() {
     // Components outliving their world (never the case under an Engine) must not point at it.
     for (auto& s : state->slots)
         if (s.serial) s.collider->slot = -1;
-    for (Rigidbody* body : state->bodies) body->registered = false;
+    for (Rigidbody* body : state->bodies)
+        body->registered = false;
 }
 
-size_t PhysicsWorld::colliderCount() const { return state->live; }
+size_t PhysicsWorld::colliderCount() const {
+    return state->live;
+}
 
 // --------------------------------------------------------------------------- registration
 
@@ -190,12 +230,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
     if (collider.slot < 0) return;
     State& st = *state;
     const int index = collider.slot;
-    State::Slot& s = st.slots[size_t(index)];
-    if (s.inGrid) {
-        if (!collider.isTrigger) st.staticEpoch++;
-        st.GridRemove(index);
-    }
-    s = State::Slot{};
+    st.GridRemove(index);
+    st.slots[size_t(index)] = State::Slot{};
     st.freeSlots.push_back(index);
     std::erase(st.bodySlots, index);
     collider.slot = -1;
@@ -207,6 +243,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     if (body.registered) return;
     body.registered = true;
     state->bodies.push_back(&body);
+    state->bodyEpoch++;
     state->dirty = true;
 }
 
@@ -214,11 +251,13 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     if (!body.registered) return;
     body.registered = false;
     std::erase(state->bodies, &body);
+    state->bodyEpoch++;
     state->dirty = true;
 }
 
 void PhysicsWorld::AddCarrier(Component& body) {
     state->carriers[&body.gameObject()].push_back(&body);
+    state->bodyEpoch++;
     state->dirty = true;
 }
 
@@ -227,6 +266,7 @@ void PhysicsWorld::RemoveCarrier(Component& body) {
     if (it == state->carriers.end()) return;
     std::erase(it->second, &body);
     if (it->second.empty()) state->carriers.erase(it);
+    state->bodyEpoch++;
     state->dirty = true;
 }
 
@@ -248,61 +288,86 @@ bool PhysicsWorld::Valid(int slot, uint64_t serial) const {
 
 // -------------------------------------------------------------------------------- refresh
 
-// Places every collider from its transform, finds its body and keeps the static grid current.
+// Places every collider from its transform, finds its body and keeps the static grids
+// current. A collider whose hierarchy, parameters and bodies are as they were keeps its shape.
 void PhysicsWorld::Refresh() const {
     State& st = *state;
     std::unordered_map<const GameObject*, Rigidbody*> enabledBodies;
-    for (Rigidbody* body : st.bodies) enabledBodies.emplace(&body->gameObject(), body);
+    bool bodiesMapped = false;
+    auto enabledBodyOf = [&](const GameObject* o) -> Rigidbody* {
+        if (!bodiesMapped) {
+            for (Rigidbody* body : st.bodies)
+                enabledBodies.emplace(&body->gameObject(), body);
+            bodiesMapped = true;
+        }
+        auto it = enabledBodies.find(o);
+        return it != enabledBodies.end() ? it->second : nullptr;
+    };
 
     st.bodySlots.clear();
     st.bodyBalls.assign(st.bodies.size(), {});
-    st.anyStatic = false;
-    bool first = true;
+    for (State::Grid& g : st.grids)
+        g.any = false;
     for (size_t i = 0; i < st.slots.size(); ++i) {
         State::Slot& s = st.slots[i];
         if (!s.serial) continue;
         const Collider& c = *s.collider;
-        s.gone = c.destroyPending;
-        s.bodyObject = nullptr;
-        for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
-            s.gone = s.gone || o->destroyRequested();
-            if (s.bodyObject) continue;
-            auto it = st.carriers.find(o);
-            if (it == st.carriers.end()) continue;
-            for (Component* carrier : it->second)
-                if (!carrier->destroyPending) s.bodyObject = o;
+        const Collider::Parameters parameters = c.parameters();
+        bool same = s.links >= 0 && s.bodyEpoch == st.bodyEpoch && s.trigger == c.isTrigger &&
+                    s.parameters == parameters;
+        bool gone = c.destroyPending;
+        int depth = 0;
+        for (const GameObject* o = &c.gameObject(); o; o = o->parent(), ++depth) {
+            gone = gone || o->destroyRequested();
+            same = same && depth < s.links && s.chain[depth].Matches(*o);
         }
-        auto body = s.bodyObject ? enabledBodies.find(s.bodyObject) : enabledBodies.end();
-        s.body = body != enabledBodies.end() ? body->second : nullptr;
-        s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
-        const Aabb box = s.shape.Bounds();
-        const bool moved = !(box == s.box);
-        s.box = box;
+        same = same && depth == s.links;
+        s.gone = gone;
+
+        if (!same) {
+            s.bodyObject = nullptr;
+            depth = 0;
+            for (const GameObject* o = &c.gameObject(); o; o = o->parent(), ++depth) {
+                if (!s.bodyObject && st.carriers.count(o)) s.bodyObject = o;
+                if (depth < State::kMaxLinks)
+                    s.chain[depth] = {o, o->transform.localPosition, o->transform.localScale,
+                                      o->transform.localRotation};
+            }
+            s.links = depth <= State::kMaxLinks ? depth : -1;
+            s.parameters = parameters;
+            s.trigger = c.isTrigger;
+            s.bodyEpoch = st.bodyEpoch;
+            s.body = s.bodyObject ? enabledBodyOf(s.bodyObject) : nullptr;
+            s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
+            s.box = s.shape.Bounds();
+        }
 
         const bool isStatic = !s.bodyObject && !s.gone;
-        if (isStatic) {
-            const glm::ivec3 lo = CellOf(box.min), hi = CellOf(box.max);
-            const bool oversized = CellCount(lo, hi) > kMaxCellsPerCollider || !Finite(box);
-            if (s.inGrid && moved && !c.isTrigger) st.staticEpoch++;
-            if (!s.inGrid || oversized != s.oversized || lo != s.cellMin || hi != s.cellMax) {
-                if (s.inGrid) st.GridRemove(int(i));
-                s.oversized = oversized;
-                s.cellMin = lo;
-                s.cellMax = hi;
-                st.GridInsert(int(i));
-                if (!c.isTrigger) st.staticEpoch++;
+        const int grid = !isStatic ? -1 : c.isTrigger ? State::kTrigger : State::kSolid;
+        if (grid >= 0) {
+            if (!same || s.grid != grid) {
+                const glm::ivec3 lo = CellOf(s.box.min), hi = CellOf(s.box.max);
+                const bool oversized = CellCount(lo, hi) > kMaxCellsPerCollider || !Finite(s.box);
+                if (s.grid != grid || oversized != s.oversized || lo != s.cellMin ||
+                    hi != s.cellMax) {
+                    st.GridRemove(int(i));
+                    s.oversized = oversized;
+                    s.cellMin = lo;
+                    s.cellMax = hi;
+                    st.GridInsert(int(i), grid);
+                } else if (grid == State::kSolid) {
+                    st.staticEpoch++; // moved within its cells
+                }
             }
-            if (!oversized) {
-                st.staticBounds = first ? box : Aabb{glm::min(st.staticBounds.min, box.min),
-                                                     glm::max(st.staticBounds.max, box.max)};
-                first = false;
-                st.anyStatic = true;
+            State::Grid& g = st.grids[grid];
+            if (!s.oversized) {
+                g.bounds = g.any ? Aabb{glm::min(g.bounds.min, s.box.min),
+                                        glm::max(g.bounds.max, s.box.max)}
+                                 : s.box;
+                g.any = true;
             }
         } else {
-            if (s.inGrid) {
-                st.GridRemove(int(i));
-                if (!c.isTrigger) st.staticEpoch++;
-            }
+            st.GridRemove(int(i));
             if (!s.gone) st.bodySlots.push_back(int(i));
         }
     }
@@ -321,7 +386,8 @@ void PhysicsWorld::Refresh() const {
 void PhysicsWorld::Step(float dt) {
     Refresh();
     State& st = *state;
-    for (size_t i = 0; i < st.bodies.size(); ++i) Simulate(*st.bodies[i], i, dt);
+    for (size_t i = 0; i < st.bodies.size(); ++i)
+        Simulate(*st.bodies[i], i, dt);
     UpdateTriggers();
 }
 
@@ -339,9 +405,8 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     glm::quat rot = tr.rotation();
     if (rb.sleeping) {
         const bool disturbed = rb.velocity != glm::vec3(0.0f) ||
-                               rb.angularVelocity != glm::vec3(0.0f) ||
-                               pos != rb.sleepPosition || rot != rb.sleepRotation ||
-                               rb.sleepEpoch != st.staticEpoch;
+                               rb.angularVelocity != glm::vec3(0.0f) || pos != rb.sleepPosition ||
+                               rot != rb.sleepRotation || rb.sleepEpoch != st.staticEpoch;
         if (!disturbed) return;
         rb.WakeUp();
     }
@@ -363,7 +428,8 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     if (spin > 1e-9f) {
         const glm::quat turn = glm::angleAxis(spin * dt, rb.angularVelocity / spin);
         rot = glm::normalize(turn * rot);
-        for (Ball& b : balls) b.offset = turn * b.offset;
+        for (Ball& b : balls)
+            b.offset = turn * b.offset;
     }
 
     std::vector<int> near;
@@ -376,9 +442,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
             box.min = glm::min(box.min, c - glm::vec3(b.radius));
             box.max = glm::max(box.max, c + glm::vec3(b.radius));
         }
-        st.QueryStatic(box.Swept(motion).Expanded(margin), [&](int slot) {
-            if (!st.slots[size_t(slot)].collider->isTrigger) near.push_back(slot);
-        });
+        st.QuerySolid(box.Swept(motion).Expanded(margin), [&](int slot) { near.push_back(slot); });
         st.SortBySerial(near);
     };
 
@@ -393,8 +457,9 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         const float normalImpulse = -vn * (1.0f + bounce);
         const float slide = glm::length(tangential);
         const float keep =
-            slide > 1e-9f ? std::max(0.0f, 1.0f - std::max(rb.friction, 0.0f) * normalImpulse / slide)
-                          : 0.0f;
+            slide > 1e-9f
+                ? std::max(0.0f, 1.0f - std::max(rb.friction, 0.0f) * normalImpulse / slide)
+                : 0.0f;
         rb.velocity = tangential * keep - n * (vn * bounce);
     };
 
@@ -442,7 +507,8 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
                 contact = true;
             }
     }
-    if (contact) rb.angularVelocity /= 1.0f + kContactSpinDamping * std::max(rb.friction, 0.0f) * dt;
+    if (contact)
+        rb.angularVelocity /= 1.0f + kContactSpinDamping * std::max(rb.friction, 0.0f) * dt;
 
     tr.SetPosition(pos);
     tr.SetRotation(rot);
@@ -453,8 +519,8 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         s.box = s.shape.Bounds();
     }
 
-    const bool still = glm::length(rb.velocity) < kSleepSpeed &&
-                       glm::length(rb.angularVelocity) < kSleepSpin;
+    const bool still =
+        glm::length(rb.velocity) < kSleepSpeed && glm::length(rb.angularVelocity) < kSleepSpin;
     rb.restTime = contact && still ? rb.restTime + dt : 0.0f;
     if (rb.restTime >= kSleepDelay) {
         rb.sleeping = true;
@@ -487,7 +553,8 @@ void PhysicsWorld::UpdateTriggers() {
         st.QueryStatic(st.slots[size_t(x)].box, [&](int y) {
             if (!st.slots[size_t(y)].gone) consider(x, y);
         });
-        for (size_t m = k + 1; m < st.bodySlots.size(); ++m) consider(x, st.bodySlots[m]);
+        for (size_t m = k + 1; m < st.bodySlots.size(); ++m)
+            consider(x, st.bodySlots[m]);
     }
     std::sort(now.begin(), now.end());
 
@@ -511,7 +578,8 @@ void PhysicsWorld::UpdateTriggers() {
         }
     }
     st.pairs = std::move(now);
-    for (const Event& e : events) Deliver(e.kind, e.pair);
+    for (const Event& e : events)
+        Deliver(e.kind, e.pair);
 }
 
 void PhysicsWorld::Deliver(int kind, const Pair& pair) {
@@ -525,8 +593,8 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         Collider& them = *state->slots[size_t(other)].collider;
         GameObject* own = &me.gameObject();
         const GameObject* body = state->slots[size_t(self)].bodyObject;
-        GameObject* targets[2] = {own, body && body != own ? const_cast<GameObject*>(body)
-                                                           : nullptr};
+        GameObject* targets[2] = {own,
+                                  body && body != own ? const_cast<GameObject*>(body) : nullptr};
         for (GameObject* target : targets) {
             if (!target) continue;
             // Indexed, as a call-in may add components.
@@ -560,12 +628,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
         const Shape shape = s.collider->worldShape();
         if (shape.Bounds().Overlaps(box) && geometry::Overlap(shape, probe)) found.push_back(index);
     };
-    st.QueryStatic(box.Expanded(kCellSize), test); // margin for statics moved since the step
-    for (int index : st.bodySlots) test(index);
+    st.QueryStatic(box, test);
+    for (int index : st.bodySlots)
+        test(index);
     st.SortBySerial(found);
     std::vector<Collider*> out;
     out.reserve(found.size());
-    for (int index : found) out.push_back(st.slots[size_t(index)].collider);
+    for (int index : found)
+        out.push_back(st.slots[size_t(index)].collider);
     return out;
 }
 
@@ -591,17 +661,19 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             bestNormal = h.normal;
         }
     };
-    for (int index : st.bodySlots) test(index);
+    for (int index : st.bodySlots)
+        test(index);
 
     // Static geometry: walk the ray a cell at a time, within the bounds the statics occupy.
     float from = 0.0f, to = best;
+    const State::Grid& solids = st.grids[State::kSolid];
     std::vector<uint8_t> tested(st.slots.size(), 0);
-    for (int index : st.oversized) {
+    for (int index : solids.oversized) {
         tested[size_t(index)] = 1;
         test(index);
     }
-    if (st.anyStatic) {
-        const Aabb bounds = st.staticBounds.Expanded(kCellSize);
+    if (solids.any) {
+        const Aabb bounds = solids.bounds.Expanded(1e-3f);
         for (int i = 0; i < 3 && from <= to; ++i) {
             if (std::abs(dir[i]) < 1e-12f) {
                 if (origin[i] < bounds.min[i] || origin[i] > bounds.max[i]) to = -1.0f;
@@ -618,8 +690,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             const glm::vec3 p0 = origin + dir * t;
             const glm::vec3 p1 = origin + dir * std::min(t + kCellSize, to);
             candidates.clear();
-            st.QueryStatic(Aabb{glm::min(p0, p1), glm::max(p0, p1)}.Expanded(1e-4f),
-                           [&](int index) { candidates.push_back(index); });
+            st.QuerySolid(Aabb{glm::min(p0, p1), glm::max(p0, p1)}.Expanded(1e-4f),
+                          [&](int index) { candidates.push_back(index); });
             st.SortBySerial(candidates);
             for (int index : candidates) {
                 if (tested[size_t(index)]) continue;
@@ -642,10 +714,7 @@ void PhysicsWorld::CollectStaticGeometry(const Aabb& region, std::vector<Shape>&
     State& st = *state;
     if (st.dirty) Refresh();
     std::vector<int> found;
-    st.QueryStatic(region.Expanded(kCellSize), [&](int index) {
-        const State::Slot& s = st.slots[size_t(index)];
-        if (!s.collider->isTrigger && !s.gone) found.push_back(index);
-    });
+    st.QuerySolid(region, [&](int index) { found.push_back(index); });
     st.SortBySerial(found);
     for (int index : found) {
         const Shape shape = st.slots[size_t(index)].collider->worldShape();

@@ -9,12 +9,20 @@ void Rigidbody::WakeUp() {
     restTime = 0.0f;
 }
 
-void Rigidbody::OnCreate() { engine().physics().AddCarrier(*this); }
+void Rigidbody::OnCreate() {
+    engine().physics().AddCarrier(*this);
+}
 
-void Rigidbody::OnEnable() { engine().physics().Register(*this); }
+void Rigidbody::OnEnable() {
+    engine().physics().Register(*this);
+}
 
-void Rigidbody::OnDisable() { engine().physics().Unregister(*this); }
+void Rigidbody::OnDisable() {
+    engine().physics().Unregister(*this);
+}
 
-void Rigidbody::OnDestroy() { engine().physics().RemoveCarrier(*this); }
+void Rigidbody::OnDestroy() {
+    engine().physics().RemoveCarrier(*this);
+}
 
 } // namespace platform

@@ -15,8 +15,8 @@ class Rigidbody : public Component {
     bool useGravity = true;
     glm::vec3 velocity{0.0f};        // world units per second
     glm::vec3 angularVelocity{0.0f}; // world axis × radians per second
-    float bounciness = 0.3f; // share of the approach speed kept on impact
-    float friction = 0.5f;   // Coulomb coefficient against static geometry
+    float bounciness = 0.3f;         // share of the approach speed kept on impact
+    float friction = 0.5f;           // Coulomb coefficient against static geometry
     float drag = 0.0f;
     float angularDrag = 0.05f;
 

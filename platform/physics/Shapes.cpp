@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kTiny = 1e-12f;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 // Any unit vector perpendicular to v (v need not be unit); up when v is degenerate.
 glm::vec3 Perpendicular(const glm::vec3& v) {
@@ -40,7 +42,9 @@ float NearestParameterToBox(const glm::vec3& a, const glm::vec3& d, const glm::v
             if (t > 0.0f && t < 1.0f) ts[n++] = t;
         }
     }
-    std::sort(ts, ts + n);
+    for (int i = 1; i < n; ++i) // at most eight: insertion sort
+        for (int k = i; k > 0 && ts[k] < ts[k - 1]; --k)
+            std::swap(ts[k], ts[k - 1]);
     float bestT = 0.0f, bestF = std::numeric_limits<float>::max();
     for (int k = 0; k + 1 < n; ++k) {
         const float t0 = ts[k], t1 = ts[k + 1];
@@ -274,8 +278,8 @@ bool Overlap(const Shape& x, const Shape& y) {
     return RoundProximity(x, y.a, y.b).distance <= y.radius;
 }
 
-bool Raycast(const Shape& shape, const glm::vec3& origin, const glm::vec3& dir,
-             float maxDistance, RayHit* hit) {
+bool Raycast(const Shape& shape, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+             RayHit* hit) {
     if (shape.kind == ShapeKind::Box) {
         const glm::mat3 toLocal = glm::transpose(shape.axes);
         const glm::vec3 o = toLocal * (origin - shape.center);
@@ -308,7 +312,7 @@ bool Raycast(const Shape& shape, const glm::vec3& origin, const glm::vec3& dir,
 
     const Proximity inside = RoundProximity(shape, origin, origin);
     if (inside.distance <= 0.0f) return false;
-    float best = std::numeric_limits<float>::max();
+    float best = std::numeric_limits<float>::infinity();
     float t;
     if (RaySphere(origin, dir, shape.a, shape.radius, &t)) best = std::min(best, t);
     if (shape.kind == ShapeKind::Capsule) {
@@ -334,7 +338,7 @@ bool Raycast(const Shape& shape, const glm::vec3& origin, const glm::vec3& dir,
             }
         }
     }
-    if (best > maxDistance) return false;
+    if (std::isinf(best) || best > maxDistance) return false;
     const glm::vec3 point = origin + dir * best;
     hit->distance = best;
     hit->normal = RoundProximity(shape, point, point).normal;

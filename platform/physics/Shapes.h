@@ -44,11 +44,11 @@ struct Shape {
 
 // The closest approach between a segment p–q (a point when p == q) and a shape.
 struct Proximity {
-    float distance = 0;     // segment to the shape's surface; negative when the segment is inside
+    float distance = 0; // segment to the shape's surface; negative when the segment is inside
     glm::vec3 normal{0, 1, 0}; // unit, pointing from the shape towards the segment
     glm::vec3 onShape{0.0f};   // closest point on the shape's surface
     glm::vec3 onSegment{0.0f};
-    bool edge = false;         // the closest point is on a box edge or corner, not a face
+    bool edge = false; // the closest point is on a box edge or corner, not a face
 };
 Proximity SegmentProximity(const Shape& shape, const glm::vec3& p, const glm::vec3& q);
 

@@ -16,7 +16,9 @@ void Walk(PhysicsFixture& f, CharacterController* c, glm::vec3 perStep, int fram
     }
 }
 
-glm::vec3 Feet(const CharacterController* c) { return c->transform().position(); }
+glm::vec3 Feet(const CharacterController* c) {
+    return c->transform().position();
+}
 
 } // namespace
 
@@ -28,7 +30,7 @@ TEST(CharacterController, StandsOnTheFloorAndFallsOffItsEdge) {
     EXPECT_TRUE(c->isGrounded());
     EXPECT_NEAR(Feet(c).y, c->skinWidth, 1e-3f);
 
-    Walk(f, c, {0.1f, 0, 0}, 30); // 3 m: well past the edge
+    Walk(f, c, {0.1f, 0, 0}, 40); // 4 m: well past the edge
     EXPECT_FALSE(c->isGrounded());
     EXPECT_LT(Feet(c).y, -0.5f);
 }
@@ -58,8 +60,8 @@ TEST(CharacterController, ClimbsStepsUpToStepOffset) {
         float height;
         bool climbs;
     };
-    for (const Case& k : {Case{0.1f, true}, Case{0.28f, true}, Case{0.35f, false},
-                          Case{0.8f, false}}) {
+    for (const Case& k :
+         {Case{0.1f, true}, Case{0.28f, true}, Case{0.35f, false}, Case{0.8f, false}}) {
         PhysicsFixture f;
         f.Floor();
         f.Box("Step", {4, k.height / 2, 0}, {4, k.height, 4}); // its face at x = 2

@@ -12,10 +12,13 @@ glm::mat3 Yaw(float degrees) {
     return glm::mat3_cast(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
 }
 
-Shape UnitBox(glm::vec3 c, float yaw = 0) { return Shape::Box(c, Yaw(yaw), glm::vec3(0.5f)); }
+Shape UnitBox(glm::vec3 c, float yaw = 0) {
+    return Shape::Box(c, Yaw(yaw), glm::vec3(0.5f));
+}
 
 Shape Roll(glm::vec3 c, glm::vec3 axis) {
-    return Shape::Box(c, glm::mat3_cast(glm::angleAxis(glm::radians(45.0f), axis)), glm::vec3(0.5f));
+    return Shape::Box(c, glm::mat3_cast(glm::angleAxis(glm::radians(45.0f), axis)),
+                      glm::vec3(0.5f));
 }
 
 struct OverlapCase {
@@ -85,10 +88,10 @@ TEST(Geometry, SegmentToBoxDistanceIsExact) {
     EXPECT_NEAR(face.distance, 1.0f, 1e-4f);
     EXPECT_FALSE(face.edge);
 
-    // Inside: negative distance, out through the nearest face.
+    // Inside: negative distance, the depth of its deepest point below the nearest face.
     const Proximity inside = SegmentProximity(box, box.center + glm::vec3(0, 0.3f, 0),
                                               box.center + glm::vec3(0, 0.4f, 0));
-    EXPECT_NEAR(inside.distance, -0.1f, 1e-4f);
+    EXPECT_NEAR(inside.distance, -0.2f, 1e-4f);
     EXPECT_NEAR(inside.normal.y, 1.0f, 1e-4f);
 }
 

@@ -10,8 +10,7 @@ namespace testing_support {
 // Logs trigger call-ins as "<name>.enter:<other object's name>".
 class TriggerLog : public platform::Component {
   public:
-    TriggerLog(std::vector<std::string>& log, std::string name)
-        : log(log), name(std::move(name)) {}
+    TriggerLog(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
     std::vector<std::string>& log;
     std::string name;
     std::function<void(const std::string& kind, platform::Collider& other)> hook;
@@ -33,7 +32,8 @@ struct PhysicsFixture : LogHolder, EngineFixture {
 
     // One frame of exactly one physics step.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(engine.time.fixedDeltaTime);
+        for (int i = 0; i < n; ++i)
+            engine.RunFrame(engine.time.fixedDeltaTime);
     }
 
     platform::GameObject* Object(const std::string& name, glm::vec3 position,
@@ -50,8 +50,7 @@ struct PhysicsFixture : LogHolder, EngineFixture {
         return c;
     }
     platform::SphereCollider* Sphere(const std::string& name, glm::vec3 position, float radius,
-                                     bool trigger = false,
-                                     platform::GameObject* parent = nullptr) {
+                                     bool trigger = false, platform::GameObject* parent = nullptr) {
         auto* c = Object(name, position, parent)->AddComponent<platform::SphereCollider>();
         c->radius = radius;
         c->isTrigger = trigger;

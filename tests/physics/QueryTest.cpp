@@ -10,7 +10,8 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
     std::vector<std::string> out;
-    for (Collider* c : colliders) out.push_back(c->gameObject().name);
+    for (Collider* c : colliders)
+        out.push_back(c->gameObject().name);
     return out;
 }
 
@@ -39,8 +40,7 @@ TEST(PhysicsQueries, OverlapSphereFindsTaggedCollidersOfEveryKind) {
     f.Steps(1);
     loose->transform().localPosition = {5, 0, 0};
     flying->transform().localPosition = {0, 0, 0.5f};
-    EXPECT_THAT(Names(f.world().OverlapSphere({0, 0, 0}, 1.0f, "Bone")),
-                ElementsAre("FlyingBone"));
+    EXPECT_THAT(Names(f.world().OverlapSphere({0, 0, 0}, 1.0f, "Bone")), ElementsAre("FlyingBone"));
 }
 
 TEST(PhysicsQueries, RaycastHitsTheNearestSolidCollider) {
@@ -67,6 +67,6 @@ TEST(PhysicsQueries, RaycastHitsTheNearestSolidCollider) {
     ASSERT_TRUE(f.world().Raycast({0, 1, 0}, {0, 0, 1}, 1000, &hit));
     EXPECT_EQ(hit.collider->gameObject().name, "FarWall");
     EXPECT_NEAR(hit.distance, 99.5f, 1e-3f);
-    EXPECT_FALSE(f.world().Raycast({0, 1, 0}, {0, 1, 0}, std::numeric_limits<float>::infinity(),
-                                   &hit));
+    EXPECT_FALSE(
+        f.world().Raycast({0, 1, 0}, {0, 1, 0}, std::numeric_limits<float>::infinity(), &hit));
 }

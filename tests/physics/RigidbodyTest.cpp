@@ -6,13 +6,15 @@ using testing_support::PhysicsFixture;
 
 namespace {
 
-// A pit: a thin floor (top at y = 0) inside four walls, 4 m across.
+// A covered pit 4 m across and 2 m deep: a thin floor (top at y = 0), four walls and a lid,
+// so that every rebound stays inside.
 void Pit(PhysicsFixture& f) {
     f.Box("PitFloor", {0, -0.05f, 0}, {4, 0.1f, 4});
     f.Box("WallE", {2.05f, 1, 0}, {0.1f, 2, 4.2f});
     f.Box("WallW", {-2.05f, 1, 0}, {0.1f, 2, 4.2f});
     f.Box("WallN", {0, 1, 2.05f}, {4.2f, 2, 0.1f});
     f.Box("WallS", {0, 1, -2.05f}, {4.2f, 2, 0.1f});
+    f.Box("Lid", {0, 2.05f, 0}, {4.2f, 0.1f, 4.2f});
 }
 
 // A bone: a lying capsule 0.3 long, 0.05 thick, on its own body.
@@ -49,12 +51,20 @@ TEST(Rigidbody, ThrownBoneComesToRestOnThePitFloorAtAnySpeed) {
         Rigidbody* bone = Bone(f, {0.5f, 1.5f, -0.3f});
         bone->velocity = glm::normalize(glm::vec3(0.3f, -1, 0.2f)) * speed;
         bone->angularVelocity = {0, 5, 3};
-        f.Steps(400); // 8 s
-        const glm::vec3 p = bone->transform().position();
-        // The bounding sphere (radius 0.15) rests on the floor, inside the walls.
-        EXPECT_NEAR(p.y, 0.15f, 0.01f) << speed;
-        EXPECT_LT(std::abs(p.x), 2.0f - 0.15f + 0.01f) << speed;
-        EXPECT_LT(std::abs(p.z), 2.0f - 0.15f + 0.01f) << speed;
+        float lowest = 1e9f, highest = -1e9f, widest = 0;
+        for (int i = 0; i < 400; ++i) { // 8 s
+            f.Steps(1);
+            const glm::vec3 p = bone->transform().position();
+            lowest = std::min(lowest, p.y);
+            highest = std::max(highest, p.y);
+            widest = std::max({widest, std::abs(p.x), std::abs(p.z)});
+        }
+        // Its bounding sphere (radius 0.15) never passed into the floor, walls or lid...
+        EXPECT_GT(lowest, 0.15f - 0.01f) << speed;
+        EXPECT_LT(highest, 2.0f - 0.15f + 0.01f) << speed;
+        EXPECT_LT(widest, 2.0f - 0.15f + 0.01f) << speed;
+        // ...and rests on the floor.
+        EXPECT_NEAR(bone->transform().position().y, 0.15f, 0.01f) << speed;
         EXPECT_TRUE(bone->isSleeping()) << speed;
         EXPECT_EQ(bone->velocity, glm::vec3(0.0f)) << speed;
     }
@@ -66,13 +76,13 @@ TEST(Rigidbody, BouncinessSetsTheRebound) {
         f.Floor();
         Rigidbody* ball = f.Ball("Ball", {0, 2.1f, 0}, 0.1f);
         ball->bounciness = bounciness;
-        bool fell = false;
         float top = 0;
+        bool rising = false;
         for (int i = 0; i < 150; ++i) {
             f.Steps(1);
-            const float y = ball->transform().position().y - 0.1f;
-            if (y < 0.01f) fell = true;
-            if (fell) top = std::max(top, y);
+            if (ball->velocity.y > 0) rising = true;
+            if (rising && ball->velocity.y <= 0) break; // top of the first rebound
+            if (rising) top = std::max(top, ball->transform().position().y - 0.1f);
         }
         return top;
     };

@@ -109,9 +109,9 @@ TEST(Triggers, PairsInRegistrationOrderAndTheBodyObjectIsTold) {
     CharacterScene s;
     s.Arrive();
     s.Steps(1);
-    EXPECT_THAT(s.log, ElementsAre("brick1.enter:Sensor", "sensor.enter:Brick1", "char.enter:Brick1",
-                                   "brick2.enter:Sensor", "sensor.enter:Brick2",
-                                   "char.enter:Brick2"));
+    EXPECT_THAT(s.log,
+                ElementsAre("brick1.enter:Sensor", "sensor.enter:Brick1", "char.enter:Brick1",
+                            "brick2.enter:Sensor", "sensor.enter:Brick2", "char.enter:Brick2"));
     EXPECT_EQ(s.sensor->attachedRigidbody(), nullptr) << "the body is a mover, not a Rigidbody";
 
     // Switching off the mover leaves the character's trigger working.
@@ -119,8 +119,7 @@ TEST(Triggers, PairsInRegistrationOrderAndTheBodyObjectIsTold) {
     s.mover->SetEnabled(false);
     s.Steps(1);
     EXPECT_THAT(s.log, ElementsAre("brick1.stay:Sensor", "sensor.stay:Brick1", "char.stay:Brick1",
-                                   "brick2.stay:Sensor", "sensor.stay:Brick2",
-                                   "char.stay:Brick2"));
+                                   "brick2.stay:Sensor", "sensor.stay:Brick2", "char.stay:Brick2"));
 }
 
 TEST(Triggers, LeavingTheWorldForgetsPairsWithoutExit) {
@@ -188,10 +187,10 @@ TEST(Triggers, DeactivatedInACallInGetsNoMoreCallsThatStep) {
         };
         s.Arrive();
         s.Steps(2);
-        EXPECT_THAT(s.log, ElementsAre("brick1.enter:Sensor", "sensor.enter:Brick1",
-                                       "brick2.enter:Sensor", "sensor.enter:Brick2",
-                                       "char.enter:Brick2", "brick2.stay:Sensor",
-                                       "sensor.stay:Brick2", "char.stay:Brick2"));
+        EXPECT_THAT(s.log,
+                    ElementsAre("brick1.enter:Sensor", "sensor.enter:Brick1", "brick2.enter:Sensor",
+                                "sensor.enter:Brick2", "char.enter:Brick2", "brick2.stay:Sensor",
+                                "sensor.stay:Brick2", "char.stay:Brick2"));
     }
     // The brick turns the sensor off from its own side: no side of any pair of the sensor is
     // told anything more.

@@ -1,6 +1,8 @@
 #include "economy/CurrencyScript.h"
 #include "monetisation/EventScript.h"
+#include "platform/ui/Text.h"
 #include "tests/player/PlayerFixture.h"
+#include "ui/AnimationPopup.h"
 #include <gtest/gtest.h>
 
 using testing_support::PlayerFixture;
@@ -29,11 +31,12 @@ TEST_F(Economy, MoneyChangesOnlyThroughTheHubAndIsNotGuarded) {
 }
 
 TEST_F(Economy, BonesOfAnotherKindLeaveTheShownCountAlone) {
+    const int pops = player->boneDisplayer->popup->starts;
     gm->AddBones(3, BoneID::bone1);
     gm->AddBones(4, BoneID::bone2);
     EXPECT_EQ(save().bones2, 4);
-    EXPECT_EQ(player->boneDisplayer->bones, 3);
-    EXPECT_TRUE(player->boneDisplayer->lastGrown);
+    EXPECT_EQ(player->boneDisplayer->txt->text, "3/10");
+    EXPECT_EQ(player->boneDisplayer->popup->starts, pops + 2); // both were increases
     EXPECT_EQ(gm->GetBoneCount(BoneID::bone2), 4);
     gm->AddBones(5, BoneID(7)); // not a kind: ignored
     EXPECT_EQ(gm->GetBoneCount(BoneID(7)), 0);

@@ -77,6 +77,12 @@ struct PlayerFixture {
         for (int i = 0; i < n; ++i)
             engine.RunFrame(kFrame);
     }
+    // Steps frames until the condition holds (true) or maxFrames pass (false).
+    template <class F> bool RunUntil(F&& condition, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames && !condition(); ++i)
+            engine.RunFrame(kFrame);
+        return condition();
+    }
     // A trigger box with a tag at a position.
     platform::GameObject* Zone(const std::string& tag, glm::vec3 at, glm::vec3 size = {2, 2, 2}) {
         platform::GameObject* o = engine.CreateObject(tag + "Zone", nullptr, false);

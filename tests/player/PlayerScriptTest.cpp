@@ -1,5 +1,8 @@
 #include "digging/BoneScript.h"
 #include "digging/BrickScript.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/Digging.h"
 #include "tests/player/PlayerFixture.h"
 #include <gtest/gtest.h>
 
@@ -8,20 +11,28 @@ using Status = PlayerScript::Status;
 
 namespace {
 
+// A brick of a current layer, as the layer builder makes it.
+BrickScript* DiggableBrick(platform::Engine& engine, glm::vec3 at) {
+    BrickScript* brick = scenes::BuildBrick(engine, nullptr, at, {1.2f, 1.2f, 1.2f});
+    brick->Active();
+    return brick;
+}
+
+// A bone past its wait, lying still where the test puts it.
+BoneScript* TouchBone(PlayerFixture& f, glm::vec3 at, BoneID id = BoneID::bone1) {
+    platform::GameObject* o = f.Zone("Bone", at, {0.4f, 0.4f, 0.4f});
+    auto* bone = o->AddComponent<BoneScript>();
+    bone->boneID = id;
+    bone->collectAble = true;
+    return bone;
+}
+
 struct Player : PlayerFixture, ::testing::Test {
     Player() { Frames(10); } // starts done, sound gates open
 
-    platform::GameObject* Brick(glm::vec3 at) {
-        platform::GameObject* o = Zone("Brick", at, {1.2f, 1.2f, 1.2f});
-        o->AddComponent<BrickScript>();
-        return o;
-    }
-    BoneScript* Bone(glm::vec3 at, BoneID id = BoneID::bone1) {
-        platform::GameObject* o = Zone("Bone", at, {0.4f, 0.4f, 0.4f});
-        auto* bone = o->AddComponent<BoneScript>();
-        bone->boneID = id;
-        return bone;
-    }
+    BrickScript* Brick(glm::vec3 at) { return DiggableBrick(engine, at); }
+    BoneScript* Bone(glm::vec3 at, BoneID id = BoneID::bone1) { return TouchBone(*this, at, id); }
+    const std::string& Counter() const { return player->boneDisplayer->txt->text; }
     int Plays(SoundManager::SoundType type) const {
         int n = 0;
         for (const auto& p : sounds->played)
@@ -35,7 +46,7 @@ TEST_F(Player, StartsOnGroundWithLevelAndCapacityFromItsDigs) {
     EXPECT_EQ(player->status, Status::Ground);
     EXPECT_EQ(player->playerLevel, 0);
     EXPECT_EQ(player->capacityInt, 10);
-    EXPECT_EQ(player->boneDisplayer->capacity, 10);
+    EXPECT_EQ(Counter(), "0/10");
     EXPECT_EQ(gm->levelManager->text, "LEVEL 1");
     EXPECT_EQ(player->boneDisplayer->target.Get(), &player->gameObject());
 }
@@ -69,32 +80,35 @@ TEST_F(Player, StartZoneVanishingUnderThePlayerKeepsTheShovel) {
 }
 
 TEST_F(Player, DiggingBreaksCountsAndSoundsOnEnterOnly) {
-    platform::GameObject* brick = Brick({0, 0.6f, 0});
+    BrickScript* brick = Brick({0, 0.6f, 0});
     Frames(2);
-    EXPECT_FALSE(brick->activeSelf());
-    EXPECT_FALSE(brick->GetComponent<BrickScript>()->active);
+    EXPECT_TRUE(brick->breaked);
+    EXPECT_FALSE(brick->mesh->activeSelf());
     EXPECT_EQ(player->totalDig, 1);
     EXPECT_EQ(save().totalDig, 1);
     EXPECT_EQ(player->anim->triggerCount("dig"), 1);
     EXPECT_EQ(Plays(SoundManager::SoundType::Dig), 1);
-    // A brick already broken is never dug again.
-    brick->GetComponent<BrickScript>()->active = false;
-    brick->SetActive(true);
+    // A broken brick has no trigger left, and a brick of another layer is not dug.
     Frames(2);
+    EXPECT_EQ(player->totalDig, 1);
+    brick->ResetBrick();
+    Frames(2);
+    EXPECT_FALSE(brick->breaked);
     EXPECT_EQ(player->totalDig, 1);
 }
 
 TEST_F(Player, CollectingABoneAddsItsOwnKind) {
+    save().bones1 = 1;
     BoneScript* b1 = Bone({0, 0.5f, 0});
     BoneScript* b2 = Bone({0.2f, 0.5f, 0}, BoneID::bone2);
     Frames(2);
     EXPECT_FALSE(b1->gameObject().activeSelf());
     EXPECT_FALSE(b2->gameObject().activeSelf());
-    EXPECT_EQ(save().bones1, 1);
+    EXPECT_EQ(save().bones1, 2);
     EXPECT_EQ(save().bones2, 1);
-    // The counter shows the current workplace's kind only.
-    EXPECT_EQ(player->boneDisplayer->bones, 1);
-    EXPECT_EQ(player->bag->shownBones, 1);
+    // The counter and the bag show the current workplace's kind only.
+    EXPECT_EQ(Counter(), "2/10");
+    EXPECT_EQ(player->bag->ShownPieces(), 1);
     EXPECT_EQ(Plays(SoundManager::SoundType::Collect), 1); // the second is inside the gate
 }
 
@@ -122,15 +136,15 @@ TEST_F(Player, FullBagShowsNoticeAndFirstStandTutorialOnTheFirstIsland) {
         gm->spline->SetActive(false);
         gm->objFirstDinoTut->SetActive(false);
         save().bones1 = save().bones2 = 10;
-        const int notices = player->boneDisplayer->fullNotices;
+        ASSERT_FALSE(player->boneDisplayer->isFullAnimation);
         BoneScript* b = Bone({0, 0.5f, 0}, c.kind);
         Frames(2);
         EXPECT_TRUE(b->gameObject().activeSelf());
-        EXPECT_EQ(player->boneDisplayer->fullNotices, notices + 1);
+        EXPECT_TRUE(player->boneDisplayer->isFullAnimation);
         EXPECT_EQ(gm->spline->activeSelf(), c.tutorial);
         EXPECT_EQ(gm->objFirstDinoTut->activeSelf(), c.tutorial);
         engine.Destroy(&b->gameObject());
-        Frames(1);
+        Frames(130); // the full state ends two seconds after the last touch
     }
 }
 
@@ -156,12 +170,16 @@ TEST_F(Player, ZonesSwitchWorkplaceCamerasAndShop) {
     auto* dune = wpObject->AddComponent<WorkPlace>();
     dune->boneID = BoneID::bone2;
     dune->objShop = engine.CreateObject("ShopDune", nullptr, false);
+    dune->boneMaterial = platform::MakeMaterial("amber", {0.9f, 0.7f, 0.35f, 1});
     save().bones2 = 7;
     Frames(2);
     EXPECT_EQ(player->currentWorkPlace.Get(), dune);
-    EXPECT_EQ(player->boneDisplayer->boneID, BoneID::bone2);
-    EXPECT_EQ(player->boneDisplayer->bones, 7);
-    EXPECT_EQ(player->bag->boneID, BoneID::bone2);
+    EXPECT_EQ(player->boneDisplayer->boneIcon->sprite, player->boneDisplayer->bone2);
+    EXPECT_EQ(Counter(), "7/10");
+    EXPECT_EQ(player->bag->ShownPieces(), 3);
+    ASSERT_EQ(player->bag->bonesMeshes.size(), 10u);
+    for (const auto& piece : player->bag->bonesMeshes)
+        EXPECT_EQ(piece->material, dune->boneMaterial);
     EXPECT_EQ(gm->objShop.Get(), dune->objShop.Get());
 
     Zone("House", {20, 1, 0});
@@ -241,14 +259,13 @@ TEST(PlayerWorker, DigsWithoutCountingAndFillsItsOwnBag) {
     });
     f.Frames(3);
     EXPECT_EQ(PlayerScript::scr.Get(), f.player);
-    platform::GameObject* brick = f.Zone("Brick", {10, 0.6f, 0}, {1.2f, 1.2f, 1.2f});
-    brick->AddComponent<BrickScript>();
+    BrickScript* brick = DiggableBrick(f.engine, {10, 0.6f, 0});
     f.Frames(2);
-    EXPECT_FALSE(brick->activeSelf());
+    EXPECT_TRUE(brick->breaked);
     EXPECT_EQ(f.save().totalDig, 0);
     worker->capacityInt = 2;
     for (int i = 0; i < 3; ++i) {
-        f.Zone("Bone", {10, 0.5f, 0}, {0.4f, 0.4f, 0.4f})->AddComponent<BoneScript>();
+        TouchBone(f, {10, 0.5f, 0});
         f.Frames(2);
     }
     EXPECT_EQ(worker->bones, 2);

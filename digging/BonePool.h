@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include <functional>
+#include <vector>
+
+class BoneScript;
+
+// A workplace's loose bones, created once and handed out in rotation. No in-use check: once
+// `count` bones are out, the oldest is taken over wherever it is.
+class BonePool : public platform::Component {
+  public:
+    // Builds one bone (an object carrying a BoneScript with its boneID and mat).
+    std::function<platform::GameObject*(platform::Engine&)> pref;
+    int count = 1;
+    int index = 0;
+    std::vector<platform::Ref<BoneScript>> pool;
+
+    // The next bone in cyclic order; null before the pool has started or when it is empty.
+    BoneScript* GetBone();
+
+  protected:
+    void OnStart() override;
+};
