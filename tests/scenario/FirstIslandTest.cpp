@@ -1,0 +1,158 @@
+#include "digging/BoneScript.h"
+#include "digging/BrickManager.h"
+#include "digging/BrickScript.h"
+#include "museum/WorkPlace.h"
+#include "platform/physics/Physics.h"
+#include "player/JoystickMovement.h"
+#include "player/LadderScript.h"
+#include "player/PlayerScript.h"
+#include "scenes/Session.h"
+#include "shell/save/SaveStore.h"
+#include "tests/shell/ShellFixture.h"
+#include <gtest/gtest.h>
+
+using namespace Corvanth;
+using testing_support::TempDir;
+using Status = PlayerScript::Status;
+
+namespace {
+
+// The real game from a fresh save, played headless with the shipped assets the way a player
+// would: tap to play, walk into the pit, dig, climb out.
+struct FirstIsland : ::testing::Test {
+    TempDir data;
+    std::unique_ptr<scenes::Session> session;
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        scenes::SessionOptions options;
+        options.dataDir = data.path.string();
+        options.assetsDir = BONEPIT_TEST_ASSETS;
+        session = std::make_unique<scenes::Session>(options);
+        ASSERT_TRUE(Until([&] { return engine().activeSceneIndex() == 1; }, 5));
+        Frames(30); // the game scene's fade clears
+        engine().input.PointerDown({360, 700});
+        engine().input.PointerUp({360, 700});
+        Frames(1);
+        ASSERT_TRUE(Corv::IsGame());
+    }
+    platform::Engine& engine() { return session->engine(); }
+    PlayerScript& player() { return *PlayerScript::scr; }
+    WorkPlace& workPlace() { return *player().currentWorkPlace; }
+    glm::vec3 pos() { return player().transform().position(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) session->Step(kFrame);
+    }
+    template <class F> bool Until(F&& done, double seconds) {
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i) session->Step(kFrame);
+        return done();
+    }
+    // Steers with the stick, as a thumb would, until the player is within reach of the point.
+    bool WalkTo(glm::vec2 xz, double seconds = 10) {
+        const bool arrived = Until(
+            [&] {
+                const glm::vec2 to = xz - glm::vec2(pos().x, pos().z);
+                if (glm::length(to) < 0.25f) return true;
+                engine().input.SetStick(glm::length(to) > 1 ? glm::normalize(to) : to);
+                return false;
+            },
+            seconds);
+        engine().input.SetStick({0, 0});
+        return arrived;
+    }
+    int BricksLeft() {
+        const BrickManager& m = *workPlace().brickManager;
+        int left = 0;
+        for (const auto& b : m.brickStages[m.CurrentLayer()].bricks) left += !b->breaked;
+        return left;
+    }
+};
+
+TEST_F(FirstIsland, DigTheFirstLayerCollectBonesAndClimbOut) {
+    EXPECT_EQ(player().status, Status::Ground);
+    EXPECT_EQ(workPlace().stageNumber, 0);
+    const double start = engine().time.unscaledTime;
+    // Straight north into the brick field: the start zone hands over the shovel.
+    ASSERT_TRUE(Until([&] {
+        engine().input.SetStick({0, 1});
+        return player().totalDig > 0;
+    }, 10));
+    EXPECT_LE(engine().time.unscaledTime - start, 10.0) << "first brick within ten seconds";
+    EXPECT_EQ(player().status, Status::Workplace);
+
+    // Sweep the field row by row until the layer is gone.
+    const float half = 3.0f;
+    for (int row = 0; row < 5 && workPlace().stageNumber == 0; ++row) {
+        const float z = -2.4f + 1.2f * float(row);
+        ASSERT_TRUE(WalkTo({row % 2 ? half : -half, z}));
+        ASSERT_TRUE(WalkTo({row % 2 ? -half : half, z}));
+    }
+    Frames(90); // bones still in the air land or fly in
+    EXPECT_EQ(workPlace().stageNumber, 1);
+    EXPECT_GE(player().totalDig, 30);
+    EXPECT_EQ(player().playerLevel, 1);
+    EXPECT_GT(Corv::SaveData->bones1, 0);
+    EXPECT_LE(Corv::SaveData->bones1, 10);
+    // He landed in the next layer and digs on where he stands.
+    EXPECT_EQ(BricksLeft(), 30 - (player().totalDig - 30));
+    // The stage is in the file at once; the whole record reaches it at the next save.
+    Corv::Hide::Store()->Flush();
+    save::SaveStore reader(data.path / "save.data", true, [](platform::LogLevel, std::string) {});
+    const SaveData saved = reader.Load();
+    ASSERT_TRUE(saved.stage);
+    EXPECT_EQ(*saved.stage->Find("normal"), 1);
+
+    // Down on the new floor, still digging; out by the ladder on the north wall.
+    EXPECT_TRUE(Until([&] { return player().joystickMovement->characterController->isGrounded(); }, 2));
+    EXPECT_NEAR(pos().y, -workPlace().height, 0.05f);
+    EXPECT_EQ(player().status, Status::Workplace);
+    LadderScript& ladder = *workPlace().ladder;
+    ASSERT_TRUE(ladder.gameObject().activeSelf());
+    const glm::vec3 bottom = ladder.colBot->transform().position();
+    ASSERT_TRUE(WalkTo({bottom.x, bottom.z - 0.6f}));
+    ASSERT_TRUE(Until([&] {
+        engine().input.SetStick({0, 1});
+        return bool(player().inLadder);
+    }, 3));
+    EXPECT_EQ(player().status, Status::Ladder);
+    ASSERT_TRUE(Until([&] { return !player().inLadder; }, 5));
+    engine().input.SetStick({0, 0});
+    EXPECT_EQ(player().status, Status::Ground);
+    EXPECT_NEAR(glm::distance(pos(), ladder.topExitPoint->transform.position()), 0, 0.05f);
+    // Back on the surface he walks again and does not fall back in.
+    Frames(60);
+    EXPECT_GT(pos().y, -0.05f);
+    EXPECT_FALSE(player().inLadder);
+}
+
+TEST_F(FirstIsland, ExitPointsLieOutsideTheEntryTriggers) {
+    LadderScript& ladder = *workPlace().ladder;
+    ElevatorScript& elevator = *workPlace().elevator;
+    // A character set down at a point touches a trigger if its own trigger capsule reaches it.
+    const float reach = 0.6f;
+    auto outside = [&](const platform::Collider& trigger, glm::vec3 point) {
+        const auto b = trigger.bounds();
+        return point.x < b.min.x - reach || point.x > b.max.x + reach || point.z < b.min.z - reach ||
+               point.z > b.max.z + reach || point.y > b.max.y + 0.1f || point.y + 2 < b.min.y;
+    };
+    for (int stage : {1, 7}) {
+        while (workPlace().stageNumber < stage) workPlace().NextStage();
+        Frames(2);
+        EXPECT_TRUE(outside(*ladder.colTop, ladder.topExitPoint->transform.position())) << stage;
+        EXPECT_TRUE(outside(*ladder.colBot, ladder.botExitPoint->transform.position())) << stage;
+        EXPECT_NEAR(ladder.botExitPoint->transform.position().y, -workPlace().height * float(stage),
+                    1e-4f);
+    }
+    while (workPlace().stageNumber < elevator.needStage) workPlace().NextStage();
+    Frames(2);
+    ASSERT_TRUE(elevator.gameObject().activeSelf());
+    const glm::vec3 arrival = elevator.transform().position() + glm::vec3(0, 0, 1.6f);
+    for (const platform::GameObject* child : elevator.gameObject().children()) {
+        if (child->tag == "EleTop" || child->tag == "EleBot") {
+            EXPECT_TRUE(outside(*child->GetComponent<platform::BoxCollider>(), arrival))
+                << child->tag;
+        }
+    }
+}
+
+} // namespace
