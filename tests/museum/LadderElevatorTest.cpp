@@ -75,7 +75,7 @@ TEST(Ladder, BricksAreNotDugWhileClimbing) {
     p.Place(p.LadderTop());
     p.Frames(2);
     platform::GameObject* brick = p.Zone("Brick", p.pos(), {3, 3, 3});
-    brick->AddComponent<BrickScript>();
+    brick->AddComponent<BrickScript>()->Active(); // diggable: only the climb stops it
     p.Frames(3);
     EXPECT_TRUE(brick->activeSelf());
     EXPECT_EQ(p.player->totalDig, 0);
