@@ -2,6 +2,7 @@
 #include "scenes/Session.h"
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -39,9 +40,12 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         scenes::SessionOptions options;
         options.dataDir = dir.string();
-        scenes::Session session(options);
-        session.Step(1.0 / 60.0);
-        benchmark::DoNotOptimize(session.engine().time.frameCount);
+        auto session = std::make_unique<scenes::Session>(options);
+        session->Step(1.0 / 60.0);
+        benchmark::DoNotOptimize(session->engine().time.frameCount);
+        state.PauseTiming(); // quitting (the final save and its flush) is not start-up
+        session.reset();
+        state.ResumeTiming();
     }
     std::filesystem::remove_all(dir);
 }
