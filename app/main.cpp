@@ -1,8 +1,13 @@
-// bonepit: the game. Without a display (or with --headless) it runs headless: the same game
-// with null rendering and sound, stepped in real time or at a fixed time step.
+// bonepit: the game. It opens a window when a display is available; without one (or with
+// --headless) it runs headless: the same game with null rendering and sound, stepped in real
+// time or at a fixed time step.
+#include "platform/audio/Audio.h"
+#include "platform/window/Window.h"
 #include "scenes/Scenes.h"
 #include "scenes/Session.h"
+#include "shell/Corv.h"
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +15,7 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,6 +38,40 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+struct Screenshot {
+    double time;
+    std::string file;
+};
+
+bool ParseScreenshot(const std::string& arg, Screenshot& out) {
+    const auto colon = arg.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == arg.size()) return false;
+    try {
+        size_t used = 0;
+        out.time = std::stod(arg.substr(0, colon), &used);
+        if (used != colon || out.time < 0) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    out.file = arg.substr(colon + 1);
+    return true;
+}
+
+// Each frame's cost in milliseconds; written as a summary at exit.
+bool WriteFrameStats(const std::string& file, std::vector<double> costs) {
+    std::ofstream out(file, std::ios::binary);
+    std::sort(costs.begin(), costs.end());
+    auto at = [&](double q) {
+        if (costs.empty()) return 0.0;
+        const size_t i = std::min(costs.size() - 1, size_t(q * double(costs.size() - 1) + 0.5));
+        return costs[i];
+    };
+    out << "{\"frames\": " << costs.size() << ", \"medianMs\": " << at(0.5)
+        << ", \"p99Ms\": " << at(0.99) << ", \"maxMs\": " << (costs.empty() ? 0 : costs.back())
+        << "}\n";
+    return bool(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +83,8 @@ int main(int argc, char** argv) {
     int scene = 0;
     std::string dataDir, inputFile, dumpFile, assetsDir;
     bool verbose = false;
+    std::string windowSize = "540x960", frameStatsFile;
+    std::vector<std::string> screenshotArgs;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--seconds", seconds, "Stop after S seconds of game time")
         ->check(CLI::NonNegativeNumber);
@@ -57,6 +99,11 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "Build index to start in (0 bootstrap, 1 game)")
         ->check(CLI::Range(0, 1));
     app.add_flag("--verbose", verbose, "Echo the console to standard error");
+    app.add_option("--window-size", windowSize, "Window size WxH in pixels (default 540x960)");
+    app.add_option("--screenshot", screenshotArgs,
+                   "T:FILE saves the window as PNG at the first frame at or after game time T");
+    app.add_option("--frame-stats", frameStatsFile,
+                   "Write each frame's cost summary (median, p99, max) as JSON at exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -85,19 +132,53 @@ int main(int argc, char** argv) {
     if (!assetsDir.empty() && !std::filesystem::is_directory(assetsDir))
         return Fail("assets folder not found: " + assetsDir);
 
-    if (!headless) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland))
-            std::cerr << "bonepit: no display found; running headless\n";
-        else
-            std::cerr << "bonepit: this build has no window yet; running headless\n";
+    platform::WindowOptions windowOptions;
+    {
+        char x = 0;
+        std::istringstream in(windowSize);
+        if (!(in >> windowOptions.width >> x >> windowOptions.height) || x != 'x' || !in.eof() ||
+            windowOptions.width < 64 || windowOptions.height < 64)
+            return Fail("--window-size wants WxH, e.g. 540x960: " + windowSize);
     }
+    std::vector<Screenshot> screenshots;
+    for (const std::string& arg : screenshotArgs) {
+        Screenshot shot;
+        if (!ParseScreenshot(arg, shot)) return Fail("--screenshot wants T:FILE: " + arg);
+        screenshots.push_back(shot);
+    }
+    std::sort(screenshots.begin(), screenshots.end(),
+              [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
+
+    std::unique_ptr<platform::Window> window;
+    if (!headless) {
+        if (!platform::Window::DisplayAvailable()) {
+            std::cerr << "bonepit: no display found; running headless\n";
+        } else {
+            window = std::make_unique<platform::Window>();
+            std::string error;
+            if (!window->Open(windowOptions, &error)) {
+                std::cerr << "bonepit: cannot open a window (" << error << "); running headless\n";
+                window.reset();
+            }
+        }
+    }
+    if (!window && !screenshots.empty())
+        std::cerr << "bonepit: screenshots need a window; none will be taken\n";
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     scenes::Session session(options);
+    platform::Engine& engine = session.engine();
+    if (window) {
+        engine.SetAudio(platform::OpenAudio(engine.console));
+        engine.render = [&] { window->Render(engine); };
+        if (verbose) std::cerr << "bonepit: " << window->glDescription() << "\n";
+    }
+    std::vector<double> frameCosts;
+    size_t nextShot = 0;
+    int status = 0;
+    bool pausedSaved = false;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!interrupted) {
@@ -106,8 +187,7 @@ int main(int argc, char** argv) {
             dt = *options.fixedDt;
         } else {
             // Real time, paced to the target frame rate without a busy wait.
-            const int fps =
-                session.engine().targetFrameRate > 0 ? session.engine().targetFrameRate : 60;
+            const int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
             const auto frameLength = std::chrono::duration<double>(1.0 / fps);
             std::this_thread::sleep_until(last +
                                           std::chrono::duration_cast<Clock::duration>(frameLength));
@@ -115,14 +195,50 @@ int main(int argc, char** argv) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
-        if (!session.Step(dt)) break;
+        const auto frameStart = Clock::now(); // the frame's cost leaves the pacing wait out
+        if (window) {
+            window->PollEvents(engine);
+            if (window->closeRequested()) break;
+            if (window->paused()) {
+                // Frames stop while the game is out of sight; the save is flushed once.
+                if (!pausedSaved) {
+                    Corvanth::Corv::SaveOnPause();
+                    engine.audio().Pause(true);
+                }
+                pausedSaved = true;
+                window->WaitEvents(100);
+                last = Clock::now();
+                continue;
+            }
+            if (pausedSaved) engine.audio().Pause(false);
+            pausedSaved = false;
+        }
+        const bool more = session.Step(dt);
+        if (window) {
+            while (nextShot < screenshots.size() &&
+                   engine.time.unscaledTime + platform::Time::kEpsilon >=
+                       screenshots[nextShot].time) {
+                std::string error;
+                if (!window->SaveScreenshot(screenshots[nextShot].file, &error)) {
+                    std::cerr << "bonepit: " << error << "\n";
+                    status = 2;
+                }
+                ++nextShot;
+            }
+            window->Present();
+        }
+        frameCosts.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        if (!more) break;
     }
     session.Quit();
+    if (!frameStatsFile.empty() && !WriteFrameStats(frameStatsFile, frameCosts))
+        return Fail("cannot write frame stats " + frameStatsFile);
 
     if (!dumpFile.empty()) {
         std::ofstream out(dumpFile, std::ios::binary);
         out << scenes::DumpState(session.engine()).dump(2) << "\n";
         if (!out) return Fail("cannot write state dump " + dumpFile);
     }
-    return 0;
+    return status;
 }

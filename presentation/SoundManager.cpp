@@ -1,12 +1,24 @@
 #include "presentation/SoundManager.h"
 #include "platform/core/Engine.h"
+#include <algorithm>
 
 void SoundManager::OnStart() {
     scr = this;
+    soundCounts = int(sounds.size());
+    // Every kind keeps its gate even when the table is short (tests run without one).
+    const size_t gates = size_t(std::max(soundCounts, kSoundCount));
+    t.assign(gates, 0.0f);
+    canPlay.assign(gates, false);
+    audioSource.clear();
+    for (int i = 0; i < soundCounts; ++i) {
+        platform::GameObject* child =
+            engine().CreateObject("Audio " + std::to_string(i), &gameObject());
+        audioSource.push_back(child->AddComponent<platform::AudioSource>());
+    }
 }
 
 void SoundManager::OnFrame() {
-    for (int i = 0; i < kSoundCount; ++i) {
+    for (size_t i = 0; i < canPlay.size(); ++i) {
         if (canPlay[i]) continue;
         t[i] += engine().time.deltaTime;
         if (t[i] >= 0.08f) {
@@ -18,8 +30,8 @@ void SoundManager::OnFrame() {
 
 void SoundManager::PlaySound(SoundType sound, float volume, float pitch, float delay) {
     SoundManager* m = scr.Get();
-    const int i = int(sound);
-    if (!m || i < 0 || i >= kSoundCount || !m->canPlay[i]) return;
+    const size_t i = size_t(sound);
+    if (!m || i >= m->canPlay.size() || !m->canPlay[i]) return;
     if (delay != 0) {
         m->StartSequence(m->PlayLater(sound, volume, pitch, delay));
         return;
@@ -33,7 +45,28 @@ platform::Sequence SoundManager::PlayLater(SoundType sound, float volume, float 
     PlayNow(sound, volume, pitch);
 }
 
+const SoundManager::Sounds* SoundManager::EntryOf(SoundType sound) const {
+    for (const Sounds& entry : sounds)
+        if (entry.sound == sound) return &entry;
+    return nullptr;
+}
+
 void SoundManager::PlayNow(SoundType sound, float volume, float pitch) {
-    played.push_back({sound, volume, pitch, engine().time.time});
-    canPlay[int(sound)] = false;
+    const size_t i = size_t(sound);
+    const platform::AudioClip* chosen = nullptr;
+    const Sounds* entry = EntryOf(sound);
+    if (entry && !entry->audioClip.empty()) {
+        const auto& clips = entry->audioClip;
+        const platform::AudioClipRef& clip =
+            clips[size_t(engine().random.Range(0, int(clips.size())))];
+        chosen = clip.get();
+        if (platform::AudioSource* source =
+                i < audioSource.size() ? audioSource[i].Get() : nullptr) {
+            source->SetPitch(pitch);
+            source->PlayOneShot(clip, volume);
+        }
+    }
+    played.push_back({sound, volume, pitch, engine().time.time, chosen});
+    if (played.size() > kRecentPlays) played.pop_front();
+    canPlay[i] = false;
 }

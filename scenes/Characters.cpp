@@ -17,7 +17,20 @@ using platform::GameObject;
 
 namespace {
 constexpr int kBagPieces = 10; // one for every two bones of the largest early bag
+
+GameObject* Part(platform::Engine& engine, const char* name, GameObject* parent,
+                 platform::MeshKind mesh, const platform::MaterialRef& material, glm::vec3 at,
+                 glm::vec3 scale, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+    GameObject* o = engine.CreateObject(name, parent);
+    o->transform.localPosition = at;
+    o->transform.localRotation = rotation;
+    o->transform.localScale = scale;
+    auto* look = o->AddComponent<platform::MeshRenderer>();
+    look->mesh = mesh;
+    look->material = material;
+    return o;
 }
+} // namespace
 
 PlayerScript* BuildPlayer(platform::Engine& engine, const Tuning::Player& tuning,
                           platform::FloatingJoystick* joystick, glm::vec3 position) {
@@ -40,16 +53,49 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const Tuning::Player& tuning
     trigger->radius = tuning.capsuleRadius + 0.1f;
     trigger->height = tuning.capsuleHeight;
     trigger->center = {0, tuning.capsuleHeight / 2, 0};
-    for (const char* part : {"Body", "Head", "Cap"})
-        engine.CreateObject(part, model);
+    // The look: an orange capsule body, a round head, a blue cap; bag, shovel and bike in
+    // simple shapes. Model faces +Z, the way it walks.
+    const auto orange = platform::MakeMaterial("player-body", {1.0f, 0.55f, 0.1f, 1});
+    const auto skin = platform::MakeMaterial("player-skin", {1.0f, 0.85f, 0.69f, 1});
+    const auto cap = platform::MakeMaterial("player-cap", {0.18f, 0.44f, 0.85f, 1});
+    const auto leather = platform::MakeMaterial("bag", {0.55f, 0.33f, 0.16f, 1});
+    const auto steel = platform::MakeMaterial("steel", {0.72f, 0.75f, 0.8f, 1});
+    const auto wood = platform::MakeMaterial("handle", {0.6f, 0.4f, 0.22f, 1});
+    const auto red = platform::MakeMaterial("bike", {0.9f, 0.2f, 0.2f, 1});
+    const auto tyre = platform::MakeMaterial("tyre", {0.15f, 0.15f, 0.17f, 1});
+    const auto ivory = platform::MakeMaterial("bag-bone", {0.95f, 0.92f, 0.85f, 1});
+    Part(engine, "Body", model, platform::MeshKind::Capsule, orange, {0, 0.8f, 0},
+         {0.78f, 0.52f, 0.7f});
+    Part(engine, "Head", model, platform::MeshKind::Sphere, skin, {0, 1.5f, 0}, glm::vec3(0.56f));
+    GameObject* capObject = Part(engine, "Cap", model, platform::MeshKind::Cylinder, cap,
+                                 {0, 1.72f, 0}, {0.6f, 0.09f, 0.6f});
+    Part(engine, "Brim", capObject, platform::MeshKind::Box, cap, {0, -0.3f, 0.5f},
+         {0.7f, 0.4f, 0.45f});
     GameObject* shovel = engine.CreateObject("Shovel", model, false);
+    shovel->transform.localPosition = {0.5f, 0.85f, 0.25f};
+    shovel->transform.localRotation = glm::angleAxis(glm::radians(35.0f), glm::vec3(1, 0, 0));
+    Part(engine, "Handle", shovel, platform::MeshKind::Cylinder, wood, {0, 0.1f, 0},
+         {0.07f, 0.45f, 0.07f});
+    Part(engine, "Blade", shovel, platform::MeshKind::Box, steel, {0, -0.45f, 0},
+         {0.3f, 0.32f, 0.05f});
     GameObject* bike = engine.CreateObject("Bike", model, false);
+    for (float z : {-0.55f, 0.55f})
+        Part(engine, "Wheel", bike, platform::MeshKind::Cylinder, tyre, {0, 0.3f, z},
+             {0.6f, 0.06f, 0.6f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    Part(engine, "Frame", bike, platform::MeshKind::Box, red, {0, 0.5f, 0}, {0.14f, 0.14f, 1.2f});
     GameObject* bagObject = engine.CreateObject("Bag", model);
+    bagObject->transform.localPosition = {0, 0.85f, -0.42f};
+    Part(engine, "Pack", bagObject, platform::MeshKind::Box, leather, {}, {0.56f, 0.66f, 0.3f});
     auto* bag = bagObject->AddComponent<BagManager>();
     for (int i = 0; i < kBagPieces; ++i) {
         GameObject* piece = engine.CreateObject("Piece" + std::to_string(i), bagObject, false);
-        piece->transform.localPosition = {0, 0.1f * float(i), 0};
-        piece->AddComponent<platform::MeshRenderer>()->mesh = platform::MeshKind::Capsule;
+        // Stacked out of the open top, alternately left and right, lying across.
+        piece->transform.localPosition = {i % 2 ? 0.13f : -0.13f, 0.36f + 0.07f * float(i), 0};
+        piece->transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+        piece->transform.localScale = {0.11f, 0.17f, 0.11f};
+        auto* look = piece->AddComponent<platform::MeshRenderer>();
+        look->mesh = platform::MeshKind::Capsule;
+        look->material = ivory;
         bag->bones.push_back(piece);
     }
     GameObject* counterObject = engine.CreateObject("BoneCounter", root);

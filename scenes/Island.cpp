@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "player/LadderScript.h"
 #include "scenes/Digging.h"
+#include <vector>
 
 namespace scenes {
 
@@ -50,6 +51,52 @@ GameObject* Marker(platform::Engine& engine, const char* name, GameObject* paren
     return o;
 }
 
+// The ladder's look: two rails from the rim down to its bottom trigger, which the pit moves
+// down as it deepens, and rungs along them.
+class LadderLook : public platform::Component {
+  public:
+    platform::Ref<platform::GameObject> bottom;
+    std::vector<platform::Ref<GameObject>> rails;
+    std::vector<platform::Ref<platform::MeshRenderer>> rungs;
+    static constexpr float kTop = 1.0f, kRungSpacing = 0.4f;
+
+  protected:
+    void OnAfterFrame() override {
+        if (!bottom) return;
+        const float low = bottom->transform.localPosition.y - 0.8f;
+        const float length = kTop - low;
+        for (const auto& rail : rails) {
+            if (!rail) continue;
+            rail->transform.localPosition.y = (kTop + low) / 2;
+            rail->transform.localScale.y = length;
+        }
+        for (size_t i = 0; i < rungs.size(); ++i)
+            if (rungs[i]) rungs[i]->SetEnabled(kTop - 0.2f - kRungSpacing * float(i) > low);
+    }
+};
+
+void DressLadder(platform::Engine& engine, GameObject* ladder, GameObject* bottom,
+                 const MaterialRef& material) {
+    auto* look = ladder->AddComponent<LadderLook>();
+    look->bottom = bottom;
+    for (float x : {-0.45f, 0.45f}) {
+        GameObject* rail = engine.CreateObject("Rail", ladder);
+        rail->transform.localPosition = {x, 0, -0.12f};
+        rail->transform.localScale = {0.1f, 1, 0.1f};
+        rail->AddComponent<platform::MeshRenderer>()->material = material;
+        look->rails.push_back(rail);
+    }
+    for (int i = 0; i < 40; ++i) {
+        GameObject* rung = engine.CreateObject("Rung", ladder);
+        rung->transform.localPosition = {
+            0, LadderLook::kTop - 0.2f - LadderLook::kRungSpacing * float(i), -0.12f};
+        rung->transform.localScale = {0.9f, 0.07f, 0.08f};
+        auto* r = rung->AddComponent<platform::MeshRenderer>();
+        r->material = material;
+        look->rungs.push_back(r);
+    }
+}
+
 } // namespace
 
 glm::vec3 SpawnPoint(const Tuning::Island& island) {
@@ -71,8 +118,10 @@ WorkPlace* BuildIsland(platform::Engine& engine, const Tuning::Island& t, GameMa
     // The ground is four slabs leaving the pit's opening free; the walls go down with the pit.
     const float size = 60, half = size / 2;
     GameObject* groundRoot = engine.CreateObject("Ground", island);
-    Box(engine, "North", groundRoot, {0, -0.5f, (half + d / 2) / 2}, {size, 1, half - d / 2}, ground);
-    Box(engine, "South", groundRoot, {0, -0.5f, -(half + d / 2) / 2}, {size, 1, half - d / 2}, ground);
+    Box(engine, "North", groundRoot, {0, -0.5f, (half + d / 2) / 2}, {size, 1, half - d / 2},
+        ground);
+    Box(engine, "South", groundRoot, {0, -0.5f, -(half + d / 2) / 2}, {size, 1, half - d / 2},
+        ground);
     Box(engine, "West", groundRoot, {-(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d}, ground);
     Box(engine, "East", groundRoot, {(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d}, ground);
     GameObject* walls = engine.CreateObject("PitWalls", island);
@@ -81,6 +130,9 @@ WorkPlace* BuildIsland(platform::Engine& engine, const Tuning::Island& t, GameMa
     Box(engine, "South", walls, {0, wy, -d / 2 - 0.5f}, {w + 2, kWallDepth, 1}, wall);
     Box(engine, "West", walls, {-w / 2 - 0.5f, wy, 0}, {1, kWallDepth, d}, wall);
     Box(engine, "East", walls, {w / 2 + 0.5f, wy, 0}, {1, kWallDepth, d}, wall);
+    // The walls' tops would share the ground's surface and flicker; their look stops just below.
+    for (GameObject* side : walls->children())
+        if (GameObject* look = side->FindChild("Mesh")) look->transform.localPosition.y -= 0.02f;
 
     GameObject* root = engine.CreateObject("WorkPlace " + t.id, island);
     auto* wp = root->AddComponent<WorkPlace>();
@@ -107,7 +159,8 @@ WorkPlace* BuildIsland(platform::Engine& engine, const Tuning::Island& t, GameMa
     BuildBrickManager(engine, root, *wp, layout);
     BuildBonePool(engine, root, *wp, t.bonePool, wp->boneMaterial);
 
-    wp->startWork = &Trigger(engine, "StartWork", "StartWork", root, {0, 1, 0}, {w, 2, d})->gameObject();
+    wp->startWork =
+        &Trigger(engine, "StartWork", "StartWork", root, {0, 1, 0}, {w, 2, d})->gameObject();
     GameObject* rim = engine.CreateObject("Rim", root);
     Box(engine, "North", rim, {0, 0.6f, d / 2 + 0.15f}, {w + 0.6f, 1.2f, 0.3f}, wood);
     Box(engine, "South", rim, {0, 0.6f, -d / 2 - 0.15f}, {w + 0.6f, 1.2f, 0.3f}, wood);
@@ -120,14 +173,17 @@ WorkPlace* BuildIsland(platform::Engine& engine, const Tuning::Island& t, GameMa
     GameObject* ladderObject = engine.CreateObject("Ladder", root);
     ladderObject->transform.localPosition = {-1.2f, 0, d / 2};
     auto* ladder = ladderObject->AddComponent<LadderScript>();
-    ladder->colTop = Trigger(engine, "LadderTop", "LadderTop", ladderObject, {0, 1, 0.9f}, {1.2f, 2, 0.8f});
-    platform::BoxCollider* bottom =
-        Trigger(engine, "LadderBot", "LadderBot", ladderObject, {0, -1.5f, -0.6f}, {1.2f, 1.6f, 1.0f});
+    ladder->colTop =
+        Trigger(engine, "LadderTop", "LadderTop", ladderObject, {0, 1, 0.9f}, {1.2f, 2, 0.8f});
+    platform::BoxCollider* bottom = Trigger(engine, "LadderBot", "LadderBot", ladderObject,
+                                            {0, -1.5f, -0.6f}, {1.2f, 1.6f, 1.0f});
     ladder->colBot = bottom;
     ladder->topExitPoint = Marker(engine, "TopExit", ladderObject, {0, 0, 2.4f});
     // Under the bottom trigger, which follows the depth: on the floor, south of the trigger.
     ladder->botExitPoint = Marker(engine, "BottomExit", &bottom->gameObject(), {0, 0.3f, -1.6f});
     ladder->ladderSpace = h;
+    DressLadder(engine, ladderObject, &bottom->gameObject(),
+                platform::MakeMaterial("ladder", {0.95f, 0.78f, 0.3f, 1}));
     ladder->count = 0; // the rungs are drawn along the climb instead of as segments
     wp->ladder = ladder;
 
@@ -158,6 +214,7 @@ WorkPlace* BuildIsland(platform::Engine& engine, const Tuning::Island& t, GameMa
 
     // The south wall's board: it sinks with the pit and reads "START" or "STAGE n".
     wp->matFront = platform::MakeMaterial("front-" + t.id, {0.85f, 0.75f, 0.55f, 1});
+    wp->matFront->texture = "stripes"; // scrolls as the pit sinks
     GameObject* front = Box(engine, "Front", root, {}, {w, 0.1f, 0.05f}, nullptr, false);
     GameObject* board = engine.CreateObject("Board", front);
     board->transform.localPosition = {0, 0, -d / 2 + 0.05f};
@@ -168,7 +225,8 @@ WorkPlace* BuildIsland(platform::Engine& engine, const Tuning::Island& t, GameMa
 
     GameObject* signObject = Marker(engine, "StageSign", root, {w / 2 + 1.5f, 0, -d / 2 - 1});
     auto* sign = signObject->AddComponent<StageDisplay>();
-    sign->txtStage = Marker(engine, "Label", signObject, {0, 2.2f, 0})->AddComponent<platform::Text>();
+    sign->txtStage =
+        Marker(engine, "Label", signObject, {0, 2.2f, 0})->AddComponent<platform::Text>();
     sign->objElvevatorLocked = Marker(engine, "ElevatorLocked", signObject, {0, 1.6f, 0});
     sign->objElvevatorUnlocked = Marker(engine, "ElevatorUnlocked", signObject, {0, 1.6f, 0});
     sign->objElvevatorUnlocked->SetActive(false);

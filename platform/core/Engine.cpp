@@ -1,4 +1,5 @@
 #include "platform/core/Engine.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
 #include <cassert>
@@ -22,7 +23,8 @@ bool DestroyRequested(const GameObject& object) {
 }
 } // namespace
 
-Engine::Engine() : physicsWorld(std::make_unique<PhysicsWorld>()) {
+Engine::Engine()
+    : audioService(std::make_unique<NullAudio>()), physicsWorld(std::make_unique<PhysicsWorld>()) {
     current = this;
     physicsSimulation = [this](float dt) { physicsWorld->Step(dt); };
     console.SetClock([this] { return time.unscaledTime; });
@@ -36,6 +38,10 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
+void Engine::SetAudio(std::unique_ptr<Audio> service) {
+    audioService = service ? std::move(service) : std::make_unique<NullAudio>();
+}
+
 void Engine::SetDataDir(std::filesystem::path dir) {
     dataDir = std::move(dir);
     sdk.eventStream = std::make_unique<EventStream>(console, dataDir / "analytics-events.jsonl");
@@ -46,9 +52,13 @@ Engine& Engine::Current() {
     return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
-PhysicsWorld& Engine::physics() const { return *physicsWorld; }
+PhysicsWorld& Engine::physics() const {
+    return *physicsWorld;
+}
 
 // ---------------------------------------------------------------------------------- objects
 
@@ -281,8 +291,7 @@ bool Engine::IsInvoking(const Component& owner, const std::string& operation) co
 
 uint64_t Engine::StartSequence(Component& owner, Sequence sequence) {
     if (!owner.object->hierarchyActive || owner.destroyPending) {
-        console.Warning("Timed sequence not started: '" + PathOf(*owner.object) +
-                        "' is inactive");
+        console.Warning("Timed sequence not started: '" + PathOf(*owner.object) + "' is inactive");
         return 0;
     }
     const uint64_t id = ++nextSequenceId;
@@ -305,12 +314,14 @@ bool Engine::WaitIsOver(const RunningSequence& s) const {
     if (time.frameCount <= s.waitFrame) return false;
     const SequenceWait& wait = s.handle.promise().wait;
     switch (wait.kind) {
-    case SequenceWait::Kind::NextFrame: return true;
+    case SequenceWait::Kind::NextFrame:
+        return true;
     case SequenceWait::Kind::GameSeconds:
         return time.time + Time::kEpsilon >= s.waitStartGame + wait.seconds;
     case SequenceWait::Kind::RealSeconds:
         return time.unscaledTime + Time::kEpsilon >= s.waitStartReal + wait.seconds;
-    case SequenceWait::Kind::Until: return !wait.until || wait.until();
+    case SequenceWait::Kind::Until:
+        return !wait.until || wait.until();
     }
     return true;
 }
@@ -392,8 +403,9 @@ void Engine::DestroyPending() {
             return true;
         });
         for (Component* c : doomedComponents)
-            std::erase_if(c->object->componentList,
-                          [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+            std::erase_if(c->object->componentList, [c](const std::unique_ptr<Component>& owned) {
+                return owned.get() == c;
+            });
 
         auto doomedObjects = std::move(pendingDestroyObjects);
         pendingDestroyObjects.clear();
@@ -407,7 +419,8 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
     std::function<void(GameObject*)> collect = [&](GameObject* o) {
         if (!seen.insert(o).second) return;
         all.push_back(o);
-        for (GameObject* child : o->childObjects) collect(child);
+        for (GameObject* child : o->childObjects)
+            collect(child);
     };
     for (GameObject* root : roots)
         if (root->lifetime->alive) collect(root);
@@ -422,7 +435,8 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
     for (GameObject* o : all) {
         o->destroyPending = true;
         o->lifetime->alive = false;
-        for (auto& c : o->componentList) c->lifetime->alive = false;
+        for (auto& c : o->componentList)
+            c->lifetime->alive = false;
     }
     std::erase_if(components, [](Component* c) { return !c->lifetime->alive; });
     std::erase_if(pendingStarts, [](Component* c) { return !c->lifetime->alive; });
@@ -433,7 +447,8 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
         if (o->parentObject && o->parentObject->lifetime->alive)
             std::erase(o->parentObject->childObjects, o);
     }
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->lifetime->alive; });
+    std::erase_if(objects,
+                  [](const std::unique_ptr<GameObject>& o) { return !o->lifetime->alive; });
 }
 
 // ------------------------------------------------------------------------------------ scenes

@@ -16,6 +16,7 @@
 
 namespace platform {
 
+class Audio;
 class PhysicsWorld;
 
 // The engine's rules, in one place. Game code relies on every line below; tests pin them.
@@ -130,6 +131,9 @@ class Engine {
     // steps physics() unless replaced.
     std::function<void(float dt)> physicsSimulation;
     PhysicsWorld& physics() const;
+    // The sound service: null until the driver hands over the one it chose, before any scene.
+    Audio& audio() const { return *audioService; }
+    void SetAudio(std::unique_ptr<Audio> service); // null: back to the null service
     // Hook run at the end of each frame (rendering).
     std::function<void()> render;
 
@@ -200,6 +204,7 @@ class Engine {
     void TickAsyncLoad();
     bool CanLoad(int buildIndex);
 
+    std::unique_ptr<Audio> audioService;        // before the objects, so it outlives them
     std::unique_ptr<PhysicsWorld> physicsWorld; // before the objects, so it outlives them
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components; // created components, in creation order

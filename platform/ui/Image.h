@@ -6,7 +6,9 @@
 namespace platform {
 
 // An interface image. Drawn while the component is enabled and its object active; a raycast
-// target catches pointer presses, blocking what lies behind it.
+// target catches pointer presses, blocking what lies behind it. fillAmount cuts it from the
+// left. The built-in sprites "circle" and "ring" are drawn procedurally; other sprites are
+// plain rectangles.
 class Image : public Component {
   public:
     glm::vec4 color{1.0f};

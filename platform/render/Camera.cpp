@@ -1,0 +1,131 @@
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace platform {
+
+namespace {
+// Enable order across all virtual cameras; only compared, never reset.
+uint64_t enableCounter = 0;
+
+void CollectCameras(GameObject& o, std::vector<VirtualCamera*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (VirtualCamera* c : o.GetComponents<VirtualCamera>())
+        if (c->enabled()) out.push_back(c);
+    for (GameObject* child : o.children())
+        CollectCameras(*child, out);
+}
+} // namespace
+
+float EaseInOut(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+CameraPose BlendPoses(const CameraPose& from, const CameraPose& to, float weight) {
+    CameraPose p;
+    p.position = glm::mix(from.position, to.position, weight);
+    p.rotation = glm::slerp(from.rotation, to.rotation, weight);
+    p.fieldOfView = from.fieldOfView + (to.fieldOfView - from.fieldOfView) * weight;
+    return p;
+}
+
+glm::quat LookRotation(glm::vec3 direction) {
+    const glm::vec3 f = glm::normalize(direction);
+    glm::vec3 up{0, 1, 0};
+    if (std::abs(glm::dot(f, up)) > 0.999f) up = {0, 0, 1}; // straight down or up
+    // Left-handed like the rest of the world: +X is to the right of +Z with +Y up.
+    const glm::vec3 r = glm::normalize(glm::cross(up, f));
+    const glm::vec3 u = glm::cross(f, r);
+    return glm::quat_cast(glm::mat3(r, u, f));
+}
+
+// ------------------------------------------------------------------------------ VirtualCamera
+
+void VirtualCamera::OnEnable() {
+    order = ++enableCounter;
+}
+
+CameraPose VirtualCamera::Pose() const {
+    CameraPose p;
+    p.fieldOfView = fieldOfView;
+    if (follow) {
+        const glm::vec3 target = follow->transform.position();
+        p.position = target + offset;
+        p.rotation = LookRotation(target + lookOffset - p.position);
+    } else {
+        p.position = transform().position();
+        p.rotation = transform().rotation();
+    }
+    return p;
+}
+
+// ------------------------------------------------------------------------------ CameraBlender
+
+float CameraBlender::weight() const {
+    if (duration <= 0) return 1;
+    return EaseInOut(elapsed / duration);
+}
+
+CameraPose CameraBlender::Update(uint64_t liveId, const CameraPose& live, float blendSeconds,
+                                 float dt) {
+    if (!hasShot) {
+        hasShot = true; // the first shot is taken as it is
+        current = liveId;
+        duration = 0;
+    } else if (liveId != current) {
+        current = liveId;
+        from = output; // a blend interrupted midway continues from where it was
+        duration = std::max(0.0f, blendSeconds);
+        elapsed = 0;
+    } else {
+        elapsed += dt;
+    }
+    output = blending() ? BlendPoses(from, live, weight()) : live;
+    return output;
+}
+
+// ------------------------------------------------------------------------------------ Camera
+
+glm::mat4 Camera::ViewMatrix() const {
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), transform().position()) *
+                            glm::mat4_cast(transform().rotation());
+    // The world looks along +Z; GL's eye space along -Z.
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+}
+
+std::optional<glm::vec2> Camera::WorldToScreen(glm::vec3 world) const {
+    const glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1);
+    if (clip.w <= 1e-5f) return std::nullopt;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return glm::vec2((ndc.x * 0.5f + 0.5f) * canvasSize.x, (0.5f - ndc.y * 0.5f) * canvasSize.y);
+}
+
+// ------------------------------------------------------------------------------- CameraBrain
+
+VirtualCamera* CameraBrain::LiveCamera() const {
+    std::vector<VirtualCamera*> cameras;
+    for (GameObject* root : engine().RootObjects())
+        CollectCameras(*root, cameras);
+    VirtualCamera* live = nullptr;
+    for (VirtualCamera* c : cameras)
+        if (!live || c->enableOrder() > live->enableOrder()) live = c;
+    return live;
+}
+
+void CameraBrain::OnAfterFrame() {
+    VirtualCamera* live = LiveCamera();
+    if (!live) return;
+    const CameraPose pose =
+        blend.Update(live->enableOrder(), live->Pose(), defaultBlend, engine().time.deltaTime);
+    transform().SetPosition(pose.position);
+    transform().SetRotation(pose.rotation);
+    if (auto* lens = gameObject().GetComponent<Camera>()) lens->fieldOfView = pose.fieldOfView;
+}
+
+} // namespace platform

@@ -1,0 +1,232 @@
+#include "platform/window/SceneRenderer.h"
+#include "platform/render/Meshes.h"
+#include "platform/window/GlApi.h"
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace platform {
+
+using namespace gl;
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec2 aOffset;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vUv;
+out vec2 vFaceUv;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse-transpose of a rotation-and-scale matrix without building it: divide by scale².
+    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                       dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = aColor;
+    vUv = aUv + aOffset;
+    vFaceUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUv;
+in vec2 vFaceUv;
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform int uEdges;
+uniform vec3 uLight;
+uniform vec3 uEye;
+uniform vec4 uFog;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLight), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 base = vColor.rgb;
+    if (uTextured != 0) base *= texture(uTex, vUv).rgb;
+    // A thin dark line around box faces keeps neighbouring blocks (bricks in a layer) apart.
+    vec2 e = min(vFaceUv, 1.0 - vFaceUv) / max(fwidth(vFaceUv), vec2(1e-5));
+    float edge = uEdges != 0 ? mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y))) : 1.0;
+    vec3 lit = base * (0.42 + 0.18 * sky + 0.55 * diffuse) * edge;
+    float fog = clamp((distance(vWorld, uEye) - uFog.w) / 140.0, 0.0, 0.6);
+    fragColor = vec4(mix(lit, uFog.rgb, fog), vColor.a);
+}
+)";
+
+} // namespace
+
+bool SceneRenderer::Init(std::string* error) {
+    program = BuildProgram(kVertex, kFragment, error);
+    if (!program) return false;
+    uViewProj = glGetUniformLocation(program, "uViewProj");
+    uTex = glGetUniformLocation(program, "uTex");
+    uTextured = glGetUniformLocation(program, "uTextured");
+    uEdges = glGetUniformLocation(program, "uEdges");
+    uLight = glGetUniformLocation(program, "uLight");
+    uEye = glGetUniformLocation(program, "uEye");
+    uFog = glGetUniformLocation(program, "uFog");
+    for (int k = 0; k < int(meshes.size()); ++k) {
+        const MeshData data = BuildMesh(MeshKind(k));
+        Mesh& m = meshes[size_t(k)];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = int(data.indices.size());
+        glGenBuffers(1, &m.instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(GLuint(3 + c));
+            glVertexAttribPointer(
+                GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(glm::vec4) * size_t(c)));
+            glVertexAttribDivisor(GLuint(3 + c), 1);
+        }
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(7, 1);
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, offset)));
+        glVertexAttribDivisor(8, 1);
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (!program) return;
+    for (Mesh& m : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteBuffers(1, &m.instanceBuffer);
+    }
+    for (auto& [name, id] : textures)
+        glDeleteTextures(1, &id);
+    glDeleteProgram(program);
+}
+
+unsigned SceneRenderer::Texture(const std::string& name) {
+    if (auto it = textures.find(name); it != textures.end()) return it->second;
+    // Procedural: "checker" is a checkerboard; any other name gets warm stripes along u.
+    constexpr int n = 64;
+    std::vector<unsigned char> pixels(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const bool on = name == "checker" ? ((x / 8 + y / 8) % 2 == 0) : ((x / 8) % 2 == 0);
+            const unsigned char v = on ? 255 : 200;
+            unsigned char* p = &pixels[size_t(y * n + x) * 4];
+            p[0] = v, p[1] = v, p[2] = v, p[3] = 255;
+        }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    textures[name] = id;
+    return id;
+}
+
+void SceneRenderer::Gather(const GameObject& object, const glm::mat4& parentWorld) {
+    if (!object.activeInHierarchy() || object.destroyRequested()) return;
+    const glm::mat4 world = parentWorld * object.transform.LocalMatrix();
+    for (const auto& c : object.components()) {
+        const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+        if (!r || !r->enabled()) continue;
+        const Material* m = r->material.get();
+        const glm::vec4 color = m ? m->color : glm::vec4(0.8f, 0.8f, 0.8f, 1);
+        batches[{r->mesh, m ? m->texture : std::string()}].push_back(
+            {world, color, m ? m->textureOffset : glm::vec2(0.0f)});
+    }
+    for (const GameObject* child : object.children())
+        Gather(*child, world);
+}
+
+void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 viewport) {
+    for (auto& [key, list] : batches)
+        list.clear();
+    lastDrawCalls = lastInstances = 0;
+    if (!camera) return;
+    for (const GameObject* root : engine.RootObjects())
+        Gather(*root, glm::mat4(1.0f));
+
+    glViewport(0, 0, viewport.x, viewport.y);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view mirrors Z (the world is left-handed), so outward faces arrive clockwise.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glUseProgram(program);
+    const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
+    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.35f));
+    glUniform3f(uLight, light.x, light.y, light.z);
+    const glm::vec3 eye = camera->transform().position();
+    glUniform3f(uEye, eye.x, eye.y, eye.z);
+    glUniform4f(uFog, 0.56f, 0.83f, 1.0f, 40.0f);
+    glUniform1i(uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (auto& [key, list] : batches) {
+        if (list.empty()) continue;
+        Mesh& m = meshes[size_t(key.mesh)];
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
+        const size_t bytes = list.size() * sizeof(Instance);
+        if (list.size() > m.instanceCapacity) {
+            m.instanceCapacity = list.size() * 2;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.instanceCapacity * sizeof(Instance)),
+                         nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.data());
+        glUniform1i(uTextured, key.texture.empty() ? 0 : 1);
+        glUniform1i(uEdges, key.mesh == MeshKind::Box ? 1 : 0);
+        if (!key.texture.empty()) glBindTexture(GL_TEXTURE_2D, Texture(key.texture));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                GLsizei(list.size()));
+        ++lastDrawCalls;
+        lastInstances += int(list.size());
+    }
+    glBindVertexArray(0);
+}
+
+} // namespace platform

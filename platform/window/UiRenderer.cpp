@@ -1,0 +1,276 @@
+#include "platform/window/UiRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/window/GlApi.h"
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace platform {
+
+using namespace gl;
+
+namespace {
+
+constexpr int kAtlas = 512;
+constexpr float kBakePixels = 48;
+constexpr int kFirstChar = 32, kCharCount = 96;
+
+// Modes: 0 solid, 1 font coverage, 2 disc, 3 ring, 4 bone; the shapes use uv in -1..1.
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uCanvas;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPosition.x / uCanvas.x * 2.0 - 1.0, 1.0 - aPosition.y / uCanvas.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uFont;
+out vec4 fragColor;
+float Segment(vec2 p, vec2 a, vec2 b, float r) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - r;
+}
+void main() {
+    float alpha = 1.0;
+    if (vMode > 0.5 && vMode < 1.5) {
+        alpha = texture(uFont, vUv).r;
+    } else if (vMode > 1.5) {
+        float d;
+        if (vMode < 2.5) {
+            d = length(vUv) - 1.0;
+        } else if (vMode < 3.5) {
+            d = abs(length(vUv) - 0.85) - 0.15;
+        } else {
+            vec2 p = abs(vUv);
+            d = min(Segment(p, vec2(0.0), vec2(0.55, 0.0), 0.2), length(p - vec2(0.7, 0.25)) - 0.27);
+        }
+        float w = fwidth(d);
+        alpha = 1.0 - smoothstep(-w, w, d);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
+float SpriteMode(const std::string& sprite) {
+    if (sprite == "circle") return 2;
+    if (sprite == "ring") return 3;
+    if (sprite.starts_with("bone")) return 4;
+    return 0;
+}
+
+} // namespace
+
+std::vector<std::string> FontCandidates() {
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+}
+
+bool UiRenderer::LoadFont(Console& console) {
+    std::vector<unsigned char> ttf;
+    for (const std::string& path : FontCandidates()) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        ttf.assign(std::istreambuf_iterator<char>(in), {});
+        if (!ttf.empty()) break;
+    }
+    if (ttf.empty()) {
+        console.Error("font not found (install fonts-dejavu-core: " + FontCandidates().front() +
+                      "); interface text is not drawn");
+        return false;
+    }
+    std::vector<unsigned char> atlas(kAtlas * kAtlas);
+    bakedChars.resize(sizeof(stbtt_bakedchar) * kCharCount);
+    auto* chars = reinterpret_cast<stbtt_bakedchar*>(bakedChars.data());
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, kBakePixels, atlas.data(), kAtlas, kAtlas, kFirstChar,
+                             kCharCount, chars) == 0) {
+        console.Error("font could not be read; interface text is not drawn");
+        return false;
+    }
+    stbtt_fontinfo info;
+    stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float s = stbtt_ScaleForPixelHeight(&info, kBakePixels);
+    bakedAscent = float(ascent) * s;
+    bakedDescent = float(descent) * s;
+
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+bool UiRenderer::Init(Console& console, std::string* error) {
+    program = BuildProgram(kVertex, kFragment, error);
+    if (!program) return false;
+    uCanvas = glGetUniformLocation(program, "uCanvas");
+    uFont = glGetUniformLocation(program, "uFont");
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, mode)));
+    glBindVertexArray(0);
+    LoadFont(console);
+    return true;
+}
+
+UiRenderer::~UiRenderer() {
+    if (!program) return;
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    if (fontTexture) glDeleteTextures(1, &fontTexture);
+    glDeleteProgram(program);
+}
+
+void UiRenderer::Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode) {
+    const glm::vec2 a = r.min, b = r.max();
+    const Vertex v[4] = {{a, uv0, color, mode},
+                         {{b.x, a.y}, {uv1.x, uv0.y}, color, mode},
+                         {b, uv1, color, mode},
+                         {{a.x, b.y}, {uv0.x, uv1.y}, color, mode}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices.push_back(v[i]);
+}
+
+void UiRenderer::DrawImage(const Image& image, Rect rect) {
+    if (image.color.a <= 0) return;
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0) return;
+    const float mode = SpriteMode(image.sprite);
+    Rect r = rect;
+    r.size.x *= fill;
+    const glm::vec2 uv0 = mode > 0 ? glm::vec2(-1) : glm::vec2(0);
+    const glm::vec2 uv1 = mode > 0 ? glm::vec2(-1 + 2 * fill, 1) : glm::vec2(fill, 1);
+    Quad(r, uv0, uv1, image.color, mode);
+}
+
+float UiRenderer::Measure(const std::vector<TextRun>& runs, float scale) const {
+    const auto* chars = reinterpret_cast<const stbtt_bakedchar*>(bakedChars.data());
+    float w = 0;
+    for (const TextRun& run : runs)
+        for (unsigned char c : run.text)
+            if (c >= kFirstChar && c < kFirstChar + kCharCount)
+                w += chars[c - kFirstChar].xadvance * scale;
+    return w;
+}
+
+void UiRenderer::DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float scale,
+                          glm::vec4 tint, bool useTint) {
+    const auto* chars = reinterpret_cast<const stbtt_bakedchar*>(bakedChars.data());
+    for (const TextRun& run : runs) {
+        glm::vec4 color = useTint ? glm::vec4(glm::vec3(tint), tint.a * run.color.a) : run.color;
+        for (unsigned char c : run.text) {
+            if (c < kFirstChar || c >= kFirstChar + kCharCount) continue;
+            const stbtt_bakedchar& b = chars[c - kFirstChar];
+            Rect r;
+            r.min = pen + glm::vec2(b.xoff, b.yoff) * scale;
+            r.size = glm::vec2(b.x1 - b.x0, b.y1 - b.y0) * scale;
+            Quad(r, glm::vec2(b.x0, b.y0) / float(kAtlas), glm::vec2(b.x1, b.y1) / float(kAtlas),
+                 color, 1);
+            pen.x += b.xadvance * scale;
+        }
+    }
+}
+
+void UiRenderer::DrawText(const Text& text, Rect rect) {
+    if (!fontTexture || text.text.empty()) return;
+    const auto runs = ParseRichText(text.text, text.color);
+    const float scale = text.fontSize / kBakePixels;
+    const float width = Measure(runs, scale);
+    float x = rect.centre().x - width / 2;
+    if (text.alignment == Text::Align::Left) x = rect.min.x;
+    if (text.alignment == Text::Align::Right) x = rect.max().x - width;
+    const glm::vec2 pen{x, rect.centre().y + (bakedAscent + bakedDescent) / 2 * scale};
+    const float o = std::max(1.0f, text.fontSize / 18);
+    if (text.outline)
+        for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
+            DrawRuns(runs, pen + d, scale, text.effectColor, true);
+    if (text.shadow) DrawRuns(runs, pen + glm::vec2(o, o * 1.5f), scale, text.effectColor, true);
+    DrawRuns(runs, pen, scale, text.color, false);
+}
+
+void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canvasSize,
+                      glm::ivec2 viewport) {
+    vertices.clear();
+    for (const UiElement& e : CollectUi(engine, canvasSize)) {
+        Rect rect = e.rect;
+        if (e.world) {
+            if (!camera) continue;
+            const auto at = camera->WorldToScreen(e.object->transform.position());
+            if (!at) continue;
+            rect = {*at - glm::vec2(30), glm::vec2(60)};
+        }
+        if (e.image) DrawImage(*e.image, rect);
+        if (e.text) DrawText(*e.text, rect);
+    }
+    if (vertices.empty()) return;
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program);
+    glUniform2f(uCanvas, canvasSize.x, canvasSize.y);
+    glUniform1i(uFont, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (vertices.size() > capacity) {
+        capacity = vertices.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(Vertex)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size() * sizeof(Vertex)),
+                    vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Draws the interface over the 3D view: images (colour, horizontal fill, a few procedural
+// sprites) and texts in one font, in hierarchy order, on a canvas of canvasSize units.
+class UiRenderer {
+  public:
+    // A missing font is not fatal: it is reported on the console and texts are skipped.
+    bool Init(Console& console, std::string* error);
+    ~UiRenderer();
+    void Draw(const Engine& engine, const Camera* camera, glm::vec2 canvasSize,
+              glm::ivec2 viewport);
+    bool hasFont() const { return fontTexture != 0; }
+
+  private:
+    struct Vertex {
+        glm::vec2 position, uv;
+        glm::vec4 color;
+        float mode;
+    };
+    void Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode);
+    void DrawImage(const class Image& image, Rect rect);
+    void DrawText(const class Text& text, Rect rect);
+    void DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float scale, glm::vec4 tint,
+                  bool useTint);
+    float Measure(const std::vector<TextRun>& runs, float scale) const;
+    bool LoadFont(Console& console);
+
+    unsigned program = 0, vao = 0, vbo = 0, fontTexture = 0;
+    int uCanvas = -1, uFont = -1;
+    std::vector<Vertex> vertices;
+    size_t capacity = 0;
+    std::vector<unsigned char> bakedChars; // stbtt_bakedchar[96]
+    float bakedAscent = 0, bakedDescent = 0;
+};
+
+// Where the font is looked for, in order.
+std::vector<std::string> FontCandidates();
+
+} // namespace platform

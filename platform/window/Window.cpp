@@ -1,0 +1,281 @@
+#include "platform/window/Window.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/window/GlApi.h"
+#include "platform/window/SceneRenderer.h"
+#include "platform/window/UiRenderer.h"
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace platform {
+
+using namespace gl;
+
+namespace {
+
+SDL_Window* Sdl(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
+
+// The developer keys and the stick keys, by the names Input uses.
+std::string KeyName(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, char('a' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, char('0' + (key - SDLK_0)));
+    switch (key) {
+    case SDLK_UP:
+        return "up";
+    case SDLK_DOWN:
+        return "down";
+    case SDLK_LEFT:
+        return "left";
+    case SDLK_RIGHT:
+        return "right";
+    case SDLK_SPACE:
+        return "space";
+    case SDLK_ESCAPE:
+        return "escape";
+    case SDLK_RETURN:
+        return "return";
+    default:
+        return {};
+    }
+}
+
+bool CreateContext(SDL_Window* window, void** context, std::string* which) {
+    struct Attempt {
+        int profile, major, minor;
+        const char* name;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"}};
+    for (const Attempt& a : attempts) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        if (SDL_GLContext c = SDL_GL_CreateContext(window)) {
+            *context = c;
+            *which = a.name;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    scene.reset();
+    ui.reset();
+    if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (window) SDL_DestroyWindow(Sdl(window));
+    if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::DisplayAvailable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER");
+        driver && !std::strcmp(driver, "offscreen"))
+        return true;
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+bool Window::Open(const WindowOptions& options, std::string* error) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers come as finger events only
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* w = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        if (error) *error = std::string("window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    window = w;
+    std::string which;
+    if (!CreateContext(w, &context, &which)) {
+        if (error) *error = std::string("no GL 3.3 core or GLES 3.0 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(context));
+    SDL_GL_SetSwapInterval(0); // the driver paces frames itself
+    const char* missing = nullptr;
+    if (!gl::Load(&SDL_GL_GetProcAddress, &missing)) {
+        if (error) *error = std::string("GL function missing: ") + (missing ? missing : "?");
+        return false;
+    }
+    description = which + " (" + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")";
+    scene = std::make_unique<SceneRenderer>();
+    std::string shaderError;
+    if (!scene->Init(&shaderError)) {
+        if (error) *error = "scene shader: " + shaderError;
+        return false;
+    }
+    UpdateSizes();
+    return true;
+}
+
+void Window::UpdateSizes() {
+    SDL_GetWindowSize(Sdl(window), &windowSize.x, &windowSize.y);
+    SDL_GL_GetDrawableSize(Sdl(window), &drawableSize.x, &drawableSize.y);
+}
+
+glm::vec2 Window::canvasSize() const {
+    return CanvasScaler{}.CanvasSize(glm::vec2(windowSize));
+}
+
+glm::vec2 Window::ToCanvas(glm::vec2 windowPoint) const {
+    return CanvasScaler{}.ToCanvas(windowPoint, glm::vec2(windowSize));
+}
+
+void Window::PollEvents(Engine& engine) {
+    if (!ui) {
+        // The interface needs the engine's console for its font report, so it starts here.
+        ui = std::make_unique<UiRenderer>();
+        std::string error;
+        if (!ui->Init(engine.console, &error)) engine.console.Error("interface shader: " + error);
+    }
+    Input& in = engine.input;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            closing = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                unfocused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                unfocused = false;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                hidden = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                hidden = false;
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                closing = true;
+                break;
+            default:
+                break;
+            }
+            UpdateSizes();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown = true;
+                in.PointerDown(ToCanvas({float(e.button.x), float(e.button.y)}));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                mouseDown = false;
+                in.PointerUp(ToCanvas({float(e.button.x), float(e.button.y)}));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown) in.PointerMove(ToCanvas({float(e.motion.x), float(e.motion.y)}));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // One finger drives the pointer: the first down until it lifts.
+            const glm::vec2 at =
+                ToCanvas(glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(windowSize));
+            const auto finger = static_cast<long long>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN && activeFinger < 0) {
+                activeFinger = finger;
+                in.PointerDown(at);
+            } else if (finger == activeFinger && e.type == SDL_FINGERMOTION) {
+                in.PointerMove(at);
+            } else if (finger == activeFinger && e.type == SDL_FINGERUP) {
+                activeFinger = -1;
+                in.PointerUp(at);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const std::string name = KeyName(e.key.keysym.sym);
+            if (name.empty()) break;
+            if (e.type == SDL_KEYDOWN)
+                in.PressKey(name);
+            else
+                in.ReleaseKey(name);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // Screen points everywhere are on this window's canvas.
+    const glm::vec2 canvas = canvasSize();
+    if (auto* camera = engine.FindObjectOfType<Camera>()) camera->canvasSize = canvas;
+    if (auto* c = engine.FindObjectOfType<Canvas>()) c->size = canvas;
+}
+
+void Window::Render(Engine& engine) {
+    glClearColor(0.56f, 0.83f, 1.0f, 1);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Camera* camera = engine.FindObjectOfType<Camera>();
+    if (camera && !camera->isActiveAndEnabled()) camera = nullptr;
+    scene->Draw(engine, camera, drawableSize);
+    if (ui) ui->Draw(engine, camera, canvasSize(), drawableSize);
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(Sdl(window));
+}
+
+void Window::WaitEvents(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+bool Window::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
+    const int w = drawableSize.x, h = drawableSize.y;
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> rgb(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y) // GL rows run bottom up
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)] =
+                    pixels[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4 + size_t(c)];
+    if (!stbi_write_png(file.string().c_str(), w, h, 3, rgb.data(), w * 3)) {
+        if (error) *error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

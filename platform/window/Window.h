@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/core/Engine.h"
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class SceneRenderer;
+class UiRenderer;
+
+struct WindowOptions {
+    int width = 540, height = 960;
+    std::string title = "bonepit";
+};
+
+// The native window: an SDL2 window with a GLES 3.0 (or desktop 3.3 core) context, input
+// pushed into the engine as data, and the scene and interface drawn at the end of each frame.
+class Window {
+  public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // True when a window can be had: an X or Wayland display, or SDL's offscreen driver.
+    static bool DisplayAvailable();
+    bool Open(const WindowOptions& options, std::string* error);
+
+    // Window and input events; pushes pointer and keys into engine.input.
+    void PollEvents(Engine& engine);
+    bool closeRequested() const { return closing; }
+    // Focus lost or minimised: the driver stops stepping frames.
+    bool paused() const { return hidden || unfocused; }
+
+    // Draws the scene and the interface (the engine's render hook).
+    void Render(Engine& engine);
+    void Present();
+    // The last rendered frame as a PNG.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string* error);
+    // Blocks until an event arrives or the timeout passes (used while paused).
+    void WaitEvents(int milliseconds);
+
+    std::string glDescription() const { return description; }
+    glm::vec2 canvasSize() const;
+
+  private:
+    glm::vec2 ToCanvas(glm::vec2 windowPoint) const;
+    void UpdateSizes();
+
+    void* window = nullptr; // SDL_Window
+    void* context = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> ui;
+    glm::ivec2 windowSize{0}, drawableSize{0};
+    bool closing = false, hidden = false, unfocused = false;
+    bool mouseDown = false;
+    long long activeFinger = -1;
+    std::string description;
+};
+
+} // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+CameraPose At(glm::vec3 p, float fov = 60) {
+    CameraPose pose;
+    pose.position = p;
+    pose.fieldOfView = fov;
+    return pose;
+}
+
+TEST(CameraBlender, EasesFromTheOldShotOverTheBlendTimeReadAtTheSwitch) {
+    CameraBlender blend;
+    const CameraPose a = At({0, 0, 0}, 60), b = At({10, 0, 0}, 40);
+    EXPECT_EQ(blend.Update(1, a, 2, 0.1f).position.x, 0) << "the first shot is a cut";
+    EXPECT_FALSE(blend.blending());
+
+    blend.Update(2, b, 2, 0.1f); // switch: 2 s blend, starting at weight 0
+    EXPECT_TRUE(blend.blending());
+    struct Case {
+        float after, weight;
+    };
+    // Ease in-out 3t² - 2t³ of elapsed / 2 s; the blend time passed later must not matter.
+    const Case cases[] = {{0.5f, 0.15625f}, {0.5f, 0.5f}, {0.5f, 0.84375f}, {0.5f, 1}};
+    for (const Case& c : cases) {
+        const CameraPose p = blend.Update(2, b, 0.1f, c.after);
+        EXPECT_NEAR(blend.weight(), c.weight, 1e-5f);
+        EXPECT_NEAR(p.position.x, 10 * c.weight, 1e-4f);
+        EXPECT_NEAR(p.fieldOfView, 60 - 20 * c.weight, 1e-4f);
+    }
+    EXPECT_FALSE(blend.blending());
+    EXPECT_EQ(blend.Update(2, At({12, 0, 0}), 2, 0.1f).position.x, 12) << "then follows the shot";
+}
+
+TEST(CameraBlender, InterruptedBlendStartsFromWhereTheOutputWasAndZeroTimeCuts) {
+    CameraBlender blend;
+    blend.Update(1, At({0, 0, 0}), 1, 0);
+    blend.Update(2, At({10, 0, 0}), 1, 0);
+    const float mid = blend.Update(2, At({10, 0, 0}), 1, 0.5f).position.x; // 5
+    EXPECT_NEAR(mid, 5, 1e-4f);
+    EXPECT_NEAR(blend.Update(3, At({-10, 0, 0}), 1, 0.1f).position.x, mid, 1e-4f);
+    EXPECT_NEAR(blend.Update(3, At({-10, 0, 0}), 1, 0.5f).position.x, -2.5f, 1e-4f); // halfway
+    EXPECT_EQ(blend.Update(4, At({7, 0, 0}), 0, 0.1f).position.x, 7);
+}
+
+struct BrainFixture : ::testing::Test {
+    Engine engine;
+    CameraBrain* brain = nullptr;
+    Camera* lens = nullptr;
+    GameObject* target = nullptr;
+    void SetUp() override {
+        engine.RegisterScene(0, "test", [](Engine&) {});
+        engine.LoadScene(0);
+        GameObject* main = engine.CreateObject("Main");
+        brain = main->AddComponent<CameraBrain>();
+        lens = main->AddComponent<Camera>();
+        target = engine.CreateObject("Target");
+        target->transform.localPosition = {3, 0, 5};
+    }
+    VirtualCamera* Shot(const char* name, glm::vec3 offset, bool active) {
+        GameObject* o = engine.CreateObject(name, nullptr, active);
+        auto* v = o->AddComponent<VirtualCamera>();
+        v->follow = target;
+        v->offset = offset;
+        return v;
+    }
+    void Frame() { engine.RunFrame(0.25); }
+    glm::vec3 at() const { return brain->transform().position(); }
+};
+
+TEST_F(BrainFixture, LiveCameraIsTheActiveOneEnabledMostRecently) {
+    VirtualCamera* normal = Shot("Normal", {0, 16, -11}, true);
+    VirtualCamera* work = Shot("Work", {0, 10, -5}, false);
+    Frame();
+    EXPECT_EQ(brain->LiveCamera(), normal);
+    EXPECT_EQ(at(), glm::vec3(3, 16, -6)) << "target + offset, with no blend at start";
+    // Looking at the target from behind and above: about 55° down, facing north.
+    const glm::vec3 f = brain->transform().forward();
+    EXPECT_NEAR(glm::degrees(std::asin(-f.y)), 55.5f, 0.2f);
+    EXPECT_GT(f.z, 0);
+
+    work->gameObject().SetActive(true);
+    EXPECT_EQ(brain->LiveCamera(), work);
+    brain->defaultBlend = 1; // read when the blend starts: at the next frame
+    Frame();
+    EXPECT_TRUE(brain->blender().blending());
+    Frame();
+    Frame();
+    EXPECT_NEAR(at().y, 16 - 6 * 0.5f, 1e-3f) << "half way after 0.5 of 1 s";
+    Frame();
+    Frame();
+    EXPECT_NEAR(at().y, 10, 1e-4f);
+
+    // Disabling the live one falls back to the most recently enabled of the rest.
+    work->gameObject().SetActive(false);
+    EXPECT_EQ(brain->LiveCamera(), normal);
+    normal->gameObject().SetActive(false);
+    normal->gameObject().SetActive(true);
+    EXPECT_EQ(brain->LiveCamera(), normal);
+}
+
+TEST(Camera, WorldToScreenPutsTheLookedAtPointInTheCentreAndRightIsEast) {
+    Engine engine;
+    engine.RegisterScene(0, "test", [](Engine&) {});
+    engine.LoadScene(0);
+    GameObject* o = engine.CreateObject("Cam");
+    auto* cam = o->AddComponent<Camera>();
+    o->transform.localPosition = {0, 16, -11};
+    o->transform.localRotation = LookRotation(glm::vec3(0, -16, 11));
+    const auto centre = cam->WorldToScreen({0, 0, 0});
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->x, 360, 1e-2f);
+    EXPECT_NEAR(centre->y, 640, 1e-2f);
+    const auto east = cam->WorldToScreen({2, 0, 0}), north = cam->WorldToScreen({0, 0, 2});
+    ASSERT_TRUE(east && north);
+    EXPECT_GT(east->x, 360);
+    EXPECT_LT(north->y, 640) << "farther north is higher on screen";
+    EXPECT_FALSE(cam->WorldToScreen({0, 20, -20})) << "behind the camera";
+}
+
+} // namespace
