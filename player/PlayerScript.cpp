@@ -126,16 +126,12 @@ void PlayerScript::OnTriggerEnter(platform::Collider& other) {
         if (exitLadder) return;
         if (auto* ladder = o.GetComponentInParent<LadderScript>()) EnterLadderTop(*ladder);
     } else if (tag == "LadderBot") {
-        if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToLadderBottom)) return;
-        if (inLadder || exitLadder) return;
-        if (auto* ladder = o.GetComponentInParent<LadderScript>()) EnterLadderBottom(*ladder);
+        LadderBottomContact(o);
     } else if (tag == "EleTop") {
         if (!isPlayer && currentAction != AiAction::GoToElevatorTop) return;
         if (auto* elevator = o.GetComponentInParent<ElevatorScript>()) EnterElevatorTop(*elevator);
     } else if (tag == "EleBot") {
-        if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToElevatorBottom)) return;
-        if (auto* elevator = o.GetComponentInParent<ElevatorScript>())
-            EnterElevatorBottom(*elevator);
+        ElevatorBottomContact(o);
     } else if (tag == "StartWork") {
         if (anim) anim->SetBool("sholve", true);
         ActiveShovel(true);
@@ -169,15 +165,23 @@ void PlayerScript::OnTriggerStay(platform::Collider& other) {
         BoneScript* bone = o.GetComponent<BoneScript>();
         if (bone && !IsFull()) CollectBone(*bone);
     } else if (tag == "LadderBot") {
-        if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToLadderBottom)) return;
-        if (inLadder || exitLadder) return;
-        if (auto* ladder = o.GetComponentInParent<LadderScript>()) EnterLadderBottom(*ladder);
+        LadderBottomContact(o);
     } else if (tag == "EleBot") {
-        if (inElevator) return;
-        if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToElevatorBottom)) return;
-        if (auto* elevator = o.GetComponentInParent<ElevatorScript>())
-            EnterElevatorBottom(*elevator);
+        if (!inElevator) ElevatorBottomContact(o);
     }
+}
+
+// The bottom entries run on entering and while staying: a player already in the zone starts
+// as soon as he pushes up.
+void PlayerScript::LadderBottomContact(platform::GameObject& o) {
+    if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToLadderBottom)) return;
+    if (inLadder || exitLadder) return;
+    if (auto* ladder = o.GetComponentInParent<LadderScript>()) EnterLadderBottom(*ladder);
+}
+
+void PlayerScript::ElevatorBottomContact(platform::GameObject& o) {
+    if (!(isPlayer ? PushingUp() : currentAction == AiAction::GoToElevatorBottom)) return;
+    if (auto* elevator = o.GetComponentInParent<ElevatorScript>()) EnterElevatorBottom(*elevator);
 }
 
 void PlayerScript::OnTriggerExit(platform::Collider& other) {
@@ -302,12 +306,17 @@ void PlayerScript::DigAdd() {
 
 void PlayerScript::SetWalking(bool on) {
     if (!joystickMovement) return;
-    if (joystickMovement->characterController) joystickMovement->characterController->SetEnabled(on);
+    if (joystickMovement->characterController)
+        joystickMovement->characterController->SetEnabled(on);
     joystickMovement->SetEnabled(on);
 }
 
-void PlayerScript::EnterLadderTop(LadderScript& ladder) { EnterLadder(ladder, true); }
-void PlayerScript::EnterLadderBottom(LadderScript& ladder) { EnterLadder(ladder, false); }
+void PlayerScript::EnterLadderTop(LadderScript& ladder) {
+    EnterLadder(ladder, true);
+}
+void PlayerScript::EnterLadderBottom(LadderScript& ladder) {
+    EnterLadder(ladder, false);
+}
 
 void PlayerScript::EnterLadder(LadderScript& ladder, bool top) {
     inLadder = &ladder;
@@ -364,7 +373,8 @@ void PlayerScript::MoveLadder() {
     t.SetPosition(distance <= step ? ladderPosition : t.position() + to / distance * step);
     const glm::quat upright(1, 0, 0, 0);
     const glm::quat now = t.rotation();
-    const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(now, upright)))));
+    const float angle =
+        glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(now, upright)))));
     const float maxTurn = 1000.0f * dt;
     t.SetRotation(angle <= maxTurn ? upright : glm::slerp(now, upright, maxTurn / angle));
 }
@@ -386,7 +396,8 @@ void PlayerScript::StartExitLadder(bool top) {
     startExit = transform().position();
     exitLadder = true;
     SetAnimationClimb(false);
-    const platform::Ref<platform::GameObject>& exit = top ? ladder.topExitPoint : ladder.botExitPoint;
+    const platform::Ref<platform::GameObject>& exit =
+        top ? ladder.topExitPoint : ladder.botExitPoint;
     endExit = exit ? exit->transform.position() : startExit;
     if (isPlayer) {
         if (top) {
@@ -419,8 +430,12 @@ void PlayerScript::MoveToExitPoint() {
     inLadder.Reset();
 }
 
-void PlayerScript::EnterElevatorTop(ElevatorScript& elevator) { EnterElevator(elevator, true); }
-void PlayerScript::EnterElevatorBottom(ElevatorScript& elevator) { EnterElevator(elevator, false); }
+void PlayerScript::EnterElevatorTop(ElevatorScript& elevator) {
+    EnterElevator(elevator, true);
+}
+void PlayerScript::EnterElevatorBottom(ElevatorScript& elevator) {
+    EnterElevator(elevator, false);
+}
 
 void PlayerScript::EnterElevator(ElevatorScript& elevator, bool top) {
     // With every car taken the rider is not frozen: a bottom entry retries while it stays in

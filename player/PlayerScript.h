@@ -126,6 +126,8 @@ class PlayerScript : public platform::Component {
     void EnterElevator(ElevatorScript& elevator, bool top);
     float Boost() const; // the speed boost's factor for workers' walking and ladder following
     bool PushingUp() const;
+    void LadderBottomContact(platform::GameObject& o);
+    void ElevatorBottomContact(platform::GameObject& o);
     int CarriedForCapacity() const;
     void DigBrick(platform::Collider& other, bool entering);
 };
