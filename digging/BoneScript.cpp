@@ -63,7 +63,7 @@ void BoneScript::OnFrame() {
     }
     if (!collectAble) {
         t += engine().time.deltaTime;
-        if (t >= kWait - kTimerSlack) collectAble = true;
+        if (platform::Time::Reached(t, kWait)) collectAble = true;
         return; // the magnet looks from the next frame on
     }
     // Only the player's own character pulls; workers take bones by touching them. The bones
@@ -85,7 +85,7 @@ void BoneScript::StartPull() {
 void BoneScript::Pull() {
     const PlayerScript* player = PlayerScript::scr.Get();
     tToPlayer += engine().time.deltaTime / kPullSeconds;
-    const bool arrived = tToPlayer >= 1 - kTimerSlack;
+    const bool arrived = platform::Time::Reached(tToPlayer, 1);
     if (arrived) tToPlayer = 1;
     if (player) {
         // The end follows the character; the arc rises over a point 1.5 above it.

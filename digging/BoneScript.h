@@ -17,9 +17,6 @@ class BoneScript : public platform::Component {
     static constexpr float kWait = 0.4f;        // after activation, before it can be taken
     static constexpr float kPullSeconds = 0.3f; // flight time to the player
     static constexpr float kLaunchSpeed = 5.0f; // scale of the random launch velocity
-    // Frame steps that add up to a duration reach it in float only within rounding; like the
-    // engine's waits, a timer this close to its threshold counts as there.
-    static constexpr float kTimerSlack = 1e-5f;
 
     platform::Ref<platform::Rigidbody> rb;
     platform::Transform* tr = nullptr;

@@ -16,7 +16,7 @@ void GameManager::OnFrame() {
 void GameManager::CheckHaptic() {
     if (canPlayHaptic) return;
     hapticTime += engine().time.deltaTime;
-    if (hapticTime >= 0.1f) {
+    if (platform::Time::Reached(hapticTime, 0.1f)) {
         canPlayHaptic = true;
         hapticTime = 0;
     }

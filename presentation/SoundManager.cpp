@@ -21,7 +21,7 @@ void SoundManager::OnFrame() {
     for (size_t i = 0; i < canPlay.size(); ++i) {
         if (canPlay[i]) continue;
         t[i] += engine().time.deltaTime;
-        if (t[i] >= 0.08f) {
+        if (platform::Time::Reached(t[i], 0.08f)) {
             canPlay[i] = true;
             t[i] = 0;
         }

@@ -173,7 +173,10 @@ void Corv::OnCreate() {
 }
 
 void Corv::OnDestroy() {
-    if (instance == this) instance.Reset();
+    if (instance != this) return;
+    instance.Reset();
+    // The application is closing: the store logs into the engine's console, which goes next.
+    store.reset();
 }
 
 // ----------------------------------------------------------------------------------- start-up

@@ -73,7 +73,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent, bool acti
         object->parentObject = parent;
         parent->childObjects.push_back(object);
     }
-    if (batch) batch->push_back(object);
+    if (batch) JoinBatch(*object);
     if (active && (!parent || parent->hierarchyActive)) ActivateTree(*object);
     return object;
 }
@@ -120,9 +120,19 @@ std::vector<GameObject*> Engine::RootObjects() const {
 
 // ------------------------------------------------------------------------ activation call-ins
 
+void Engine::JoinBatch(GameObject& object) {
+    if (object.batchMark == batchSerial) return;
+    object.batchMark = batchSerial;
+    batch->push_back(&object);
+}
+
 void Engine::ActivateTree(GameObject& object) {
     object.hierarchyActive = true;
-    if (!batch) {
+    if (batch) {
+        // Objects of the batch, and objects from outside it switched on meanwhile, are
+        // activated with the batch once it is built.
+        JoinBatch(object);
+    } else {
         for (size_t i = 0; i < object.componentList.size() && object.hierarchyActive; ++i)
             ActivateComponent(*object.componentList[i]);
     }
@@ -197,6 +207,7 @@ void Engine::BuildBatch(const std::function<void()>& build) {
         return;
     }
     std::vector<GameObject*> built;
+    ++batchSerial;
     const uint64_t loadsBefore = loadRequests;
     const bool wasBuilding = buildingBatch;
     buildingBatch = true;
@@ -208,7 +219,7 @@ void Engine::BuildBatch(const std::function<void()>& build) {
         for (size_t k = 0; k < object.componentList.size(); ++k) {
             if (!object.hierarchyActive || loadRequests != loadsBefore) break;
             Component& c = *object.componentList[k];
-            if (!c.wasCreated) ActivateComponent(c);
+            if (!c.isLive) ActivateComponent(c);
         }
     }
     buildingBatch = wasBuilding;
@@ -218,14 +229,17 @@ void Engine::BuildBatch(const std::function<void()>& build) {
 
 void Engine::RunFrame(double realDeltaSeconds) {
     inFrame = true;
-    const float raw = float(std::max(0.0, realDeltaSeconds));
+    // The clocks sum the step in double: summed as float, 0.02 s steps fall behind by more
+    // than the waits' tolerance within a few frames.
+    const double raw = std::max(0.0, realDeltaSeconds);
+    const double scaled = std::min(raw, double(time.maximumDeltaTime)) * time.timeScale;
     time.frameCount++;
-    time.unscaledDeltaTime = raw;
+    time.unscaledDeltaTime = float(raw);
     time.unscaledTime += raw;
-    time.deltaTime = std::min(raw, time.maximumDeltaTime) * time.timeScale;
-    time.time += time.deltaTime;
+    time.deltaTime = float(scaled);
+    time.time += scaled;
 
-    physicsAccumulator += time.deltaTime;
+    physicsAccumulator += scaled;
     time.physicsStepsThisFrame = 0;
     const float frameDelta = time.deltaTime;
     while (physicsAccumulator + Time::kEpsilon >= time.fixedDeltaTime) {

@@ -28,9 +28,9 @@ class PhysicsWorld;
 //    objects get nothing until then. OnCreate runs even for a disabled component; it never
 //    repeats.
 //  - While a batch is being built (a scene or an instantiated template), creation waits until
-//    the whole batch exists, then runs object by object in creation order. A component added
-//    meanwhile to an active object from outside the batch is created with the batch, after the
-//    objects made before it was added.
+//    the whole batch exists, then runs object by object in creation order. An object from
+//    outside the batch that is switched on, or given a component, meanwhile is activated with
+//    the batch, after the objects made before that.
 //  - OnStart runs once per component, after the creations of its batch and before the
 //    component's first physics step or frame: pending starts are run, in the order the
 //    components were enabled, at the beginning of each physics step and of the frame phase. A
@@ -186,6 +186,7 @@ class Engine {
     };
 
     void ActivateTree(GameObject& object);
+    void JoinBatch(GameObject& object);
     void DeactivateTree(GameObject& object);
     void ActivateComponent(Component& component);
     void QueueStart(Component& component);
@@ -215,6 +216,7 @@ class Engine {
     std::vector<RunningSequence> sequences;
     std::map<int, SceneEntry> scenes;
     std::vector<GameObject*>* batch = nullptr; // objects of the batch being built
+    uint64_t batchSerial = 0;
     int activeScene = -1;
     int pendingScene = -1;
     std::shared_ptr<AsyncOperation> asyncLoad;

@@ -106,13 +106,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.object = this;
     componentList.push_back(std::move(component));
     if (!hierarchyActive) return;
-    if (!owner.batch) {
+    if (owner.batch)
+        owner.JoinBatch(*this); // created with the batch being built
+    else
         owner.ActivateComponent(c);
-    } else if (std::find(owner.batch->rbegin(), owner.batch->rend(), this) == owner.batch->rend()) {
-        // An object from outside the batch being built: its new component is created with the
-        // batch, as nothing else would create it.
-        owner.batch->push_back(this);
-    }
 }
 
 } // namespace platform

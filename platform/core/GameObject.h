@@ -117,7 +117,8 @@ class GameObject {
     bool kept = false;
     bool destroyPending = false;
     int scene = -1;
-    uint64_t serial = 0; // creation order
+    uint64_t serial = 0;    // creation order
+    uint64_t batchMark = 0; // the batch this object's activation waits for, if any
 };
 
 } // namespace platform

@@ -21,6 +21,10 @@ struct Time {
     // Used by waits and delayed calls: a deadline is met within this tolerance, so a wait of
     // 0.25 s ends on the 15th frame of 1/60 s despite rounding in the sum.
     static constexpr double kEpsilon = 1e-9;
+
+    // For game timers that sum float frame times towards a threshold: the sum of n steps of
+    // 1/n s can fall just short of 1, which would make the timer a frame late.
+    static bool Reached(float elapsed, float threshold) { return elapsed + 1e-5f >= threshold; }
 };
 
 } // namespace platform

@@ -236,9 +236,19 @@ void Window::PollEvents(Engine& engine) {
         }
     }
     // Screen points everywhere are on this window's canvas.
-    const glm::vec2 canvas = canvasSize();
-    if (auto* camera = engine.FindObjectOfType<Camera>()) camera->canvasSize = canvas;
-    if (auto* c = engine.FindObjectOfType<Canvas>()) c->size = canvas;
+    const glm::vec2 size = canvasSize();
+    if (Camera* c = LiveCamera(engine)) c->canvasSize = size;
+    if (Canvas* c = LiveCanvas(engine)) c->size = size;
+}
+
+Camera* Window::LiveCamera(Engine& engine) {
+    if (!camera) camera = engine.FindObjectOfType<Camera>();
+    return camera.Get();
+}
+
+Canvas* Window::LiveCanvas(Engine& engine) {
+    if (!canvas) canvas = engine.FindObjectOfType<Canvas>();
+    return canvas.Get();
 }
 
 void Window::Render(Engine& engine) {
@@ -246,10 +256,10 @@ void Window::Render(Engine& engine) {
     glDepthMask(GL_TRUE);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = engine.FindObjectOfType<Camera>();
-    if (camera && !camera->isActiveAndEnabled()) camera = nullptr;
-    scene->Draw(engine, camera, drawableSize);
-    if (ui) ui->Draw(engine, camera, canvasSize(), drawableSize);
+    const Camera* live = LiveCamera(engine);
+    if (live && !live->isActiveAndEnabled()) live = nullptr;
+    scene->Draw(engine, live, drawableSize);
+    if (ui) ui->Draw(engine, live, canvasSize(), drawableSize);
 }
 
 void Window::Present() {

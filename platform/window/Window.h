@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +54,11 @@ class Window {
     void* context = nullptr;
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UiRenderer> ui;
+    // Looked up again only when the scene they belonged to is gone.
+    Ref<Camera> camera;
+    Ref<Canvas> canvas;
+    Camera* LiveCamera(Engine& engine);
+    Canvas* LiveCanvas(Engine& engine);
     glm::ivec2 windowSize{0}, drawableSize{0};
     bool closing = false, hidden = false, unfocused = false;
     bool mouseDown = false;

@@ -330,4 +330,38 @@ TEST_F(Lifecycle, ComponentAddedToOutsideObjectDuringBatchIsCreatedWithTheBatch)
     EXPECT_EQ(NoSteps(), (Log{"r.start", "x.start", "r.frame", "x.frame", "r.after", "x.after"}));
 }
 
+TEST_F(Lifecycle, OutsideObjectSwitchedOnDuringBatchIsActivatedWithIt) {
+    GameObject* kept = engine.CreateObject("Kept", nullptr, false);
+    Add(kept, "k");
+    engine.Instantiate([&](Engine& e) {
+        Add(e.CreateObject("Root"), "r");
+        kept->SetActive(true);
+        return kept;
+    });
+    EXPECT_EQ(log, (Log{"r.create", "r.enable", "k.create", "k.enable"}));
+    kept->SetActive(false);
+    log.clear();
+    engine.Instantiate([&](Engine& e) {
+        kept->SetActive(true); // created already: enabled again with the batch
+        return e.CreateObject("Other");
+    });
+    EXPECT_EQ(log, (Log{"k.enable"}));
+}
+
+TEST_F(Lifecycle, WaitsEndOnTimeForStepsThatFloatCannotHold) {
+    struct Waiter : Component {
+        int64_t doneFrame = -1;
+        Sequence Wait() {
+            co_await WaitRealSeconds(0.1);
+            doneFrame = engine().time.frameCount;
+        }
+    };
+    auto* w = engine.CreateObject("W")->AddComponent<Waiter>();
+    const int64_t start = engine.time.frameCount;
+    w->StartSequence(w->Wait());
+    for (int i = 0; i < 10; ++i)
+        engine.RunFrame(0.02);
+    EXPECT_EQ(w->doneFrame - start, 5); // 5 × 0.02 s, not a frame late
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/Text.h"
 #include "tests/player/PlayerFixture.h"
 #include "ui/AnimationPopup.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 using testing_support::PlayerFixture;
@@ -90,6 +91,19 @@ TEST_F(Economy, BoostFlagsAndShop) {
     EXPECT_TRUE(workPlace->objShop->activeSelf());
     gm->Shop(false);
     EXPECT_FALSE(workPlace->objShop->activeSelf());
+}
+
+TEST_F(Economy, HapticGateReopensAfterATenthOfASecondAtAnyFrameRate) {
+    for (const double dt : {0.02, 0.01, 1.0 / 60.0}) {
+        GameManager::canPlayHaptic = false;
+        gm->hapticTime = 0;
+        const int frames = int(std::round(0.1 / dt));
+        for (int i = 0; i < frames - 1; ++i)
+            engine.RunFrame(dt);
+        EXPECT_FALSE(GameManager::canPlayHaptic) << dt;
+        engine.RunFrame(dt);
+        EXPECT_TRUE(GameManager::canPlayHaptic) << dt;
+    }
 }
 
 } // namespace

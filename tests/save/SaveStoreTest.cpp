@@ -256,5 +256,38 @@ TEST_F(SaveStoreTest, SyncFailuresAreReportedOnTheCallersThread) {
     EXPECT_TRUE(store.Flush());
 }
 
+// The game's configuration: the writer thread replaces the file.
+TEST_F(SaveStoreTest, BackgroundWritesReachTheFileAndReportOnTheCallersThread) {
+    SaveStoreOptions options;
+    options.fileSystem = faulty;
+    std::vector<std::thread::id> loggedOn;
+    SaveStore::Logger log = [&](LogLevel level, std::string text) {
+        loggedOn.push_back(std::this_thread::get_id());
+        lines.push_back({level, text});
+    };
+    const SaveData fresh = *save::Parse(Sample("fresh-game.game.nrbf")).record;
+    {
+        SaveStore store(file, true, log, options);
+        ASSERT_TRUE(store.Save(&late));
+        ASSERT_TRUE(store.Flush()); // waits for the pending write
+        EXPECT_EQ(ReadBytes(file), Sample("late-game.game.nrbf"));
+
+        faulty->failRenames = ENOSPC;
+        EXPECT_TRUE(store.Save(&fresh)); // accepted; the failure shows at the next call
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(Count(LogLevel::Error), 1);
+        EXPECT_EQ(ReadBytes(file), Sample("late-game.game.nrbf")) << "the old file is kept";
+        EXPECT_FALSE(store.Save(&fresh)) << "the last write failed";
+        faulty->failRenames = 0;
+        ASSERT_TRUE(store.Flush()); // the retry wrote it
+        EXPECT_EQ(Count(LogLevel::Info), 1) << "recovery is reported";
+        EXPECT_EQ(ReadBytes(file), Sample("fresh-game.game.nrbf"));
+        ASSERT_TRUE(store.Save(&late)); // pending when the store goes
+    }
+    EXPECT_EQ(ReadBytes(file), Sample("late-game.game.nrbf")) << "written before the thread stops";
+    for (const auto id : loggedOn)
+        EXPECT_EQ(id, std::this_thread::get_id());
+}
+
 } // namespace
 } // namespace Corvanth

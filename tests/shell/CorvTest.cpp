@@ -118,6 +118,24 @@ TEST_F(Facade, DesktopHasNoVibrationDevice) {
     EXPECT_TRUE(GameManager::canPlayHaptic); // nothing played, so the gate stays open
 }
 
+TEST_F(Facade, PauseAndQuitSaveWhatWasEarnedSinceTheLastSave) {
+    StartInGame();
+    auto saved = [&] {
+        save::SaveStore reader(data.path / "save.data", true,
+                               [](platform::LogLevel, std::string) {});
+        return reader.Load();
+    };
+    Corv::SaveData->currency = 120; // earned, not yet saved
+    EXPECT_FALSE(std::filesystem::exists(data.path / "save.data"));
+    Corv::SaveOnPause(); // the window lost focus
+    EXPECT_EQ(saved().currency, 120);
+    Corv::SaveData->currency = 150;
+    Corv::SaveData->totalDig = 7;
+    session->Quit();
+    EXPECT_EQ(saved().currency, 150);
+    EXPECT_EQ(saved().totalDig, 7);
+}
+
 TEST(CorvHelpers, HsvConversions) {
     struct Case {
         float h, s, v, a;
