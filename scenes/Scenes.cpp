@@ -3,6 +3,7 @@
 #include "digging/BoneScript.h"
 #include "digging/BrickManager.h"
 #include "digging/BrickScript.h"
+#include "economy/GameManager.h"
 #include "museum/WorkPlace.h"
 #include "player/PlayerScript.h"
 #include "shell/Corv.h"
@@ -40,25 +41,26 @@ nlohmann::ordered_json DumpState(const platform::Engine& engine) {
                           {"bone3", Corv::SaveData->bones3}};
     }
     auto& workplaces = state["workplaces"] = nlohmann::ordered_json::array();
-    for (const platform::GameObject* root : engine.RootObjects()) {
-        for (const platform::GameObject* child : root->children()) {
-            const WorkPlace* wp = child->GetComponent<WorkPlace>();
-            if (!wp) continue;
-            int left = 0, hidden = 0;
-            if (const BrickManager* bricks = wp->brickManager.Get();
-                bricks && !bricks->brickStages.empty()) {
-                for (const auto& brick : bricks->brickStages[bricks->CurrentLayer()].bricks) {
-                    if (!brick || brick->breaked) continue;
-                    ++left;
-                    hidden += brick->haveBone;
-                }
+    // The game manager holds the scene's workplaces, in island order.
+    std::vector<const WorkPlace*> islands;
+    if (const GameManager* gm = GameManager::instance.Get())
+        islands = {gm->workplaceNormal.Get(), gm->workplaceDune.Get(), gm->workplaceIce.Get()};
+    for (const WorkPlace* wp : islands) {
+        if (!wp) continue;
+        int left = 0, hidden = 0;
+        if (const BrickManager* bricks = wp->brickManager.Get();
+            bricks && !bricks->brickStages.empty()) {
+            for (const auto& brick : bricks->brickStages[bricks->CurrentLayer()].bricks) {
+                if (!brick || brick->breaked) continue;
+                ++left;
+                hidden += brick->haveBone;
             }
-            workplaces.push_back({{"ID", wp->ID},
-                                  {"island", std::string(wp->Island())},
-                                  {"stage", wp->stageNumber},
-                                  {"bricksLeft", left},
-                                  {"bonesHidden", hidden}});
         }
+        workplaces.push_back({{"ID", wp->ID},
+                              {"island", std::string(wp->Island())},
+                              {"stage", wp->stageNumber},
+                              {"bricksLeft", left},
+                              {"bonesHidden", hidden}});
     }
     state["bonesInFlight"] = BoneScript::MovingCount();
     auto& console = state["console"] = nlohmann::ordered_json::array();
