@@ -49,7 +49,7 @@ void BoneDisplayer::Full() {
 void BoneDisplayer::BackToNormal() {
     if (!isFullAnimation) return;
     t += engine().time.deltaTime;
-    if (t < kFullSeconds) return;
+    if (!platform::Time::Reached(t, kFullSeconds)) return;
     t = 0;
     if (anim) anim->SetBool("full", false);
     if (txt) txt->color = colorNormal;
