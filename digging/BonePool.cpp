@@ -9,6 +9,7 @@ void BonePool::OnStart() {
         platform::GameObject* object = engine().Instantiate(pref);
         auto* bone = object ? object->GetComponent<BoneScript>() : nullptr;
         if (!bone) continue;
+        bone->magnetTarget = magnetTarget;
         bone->Init();
         object->SetParent(&gameObject());
         bone->SetActive(false);

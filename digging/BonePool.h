@@ -5,6 +5,7 @@
 #include <vector>
 
 class BoneScript;
+class PlayerScript;
 
 // A workplace's loose bones, created once and handed out in rotation. No in-use check: once
 // `count` bones are out, the oldest is taken over wherever it is.
@@ -15,6 +16,7 @@ class BonePool : public platform::Component {
     int count = 1;
     int index = 0;
     std::vector<platform::Ref<BoneScript>> pool;
+    platform::Ref<PlayerScript> magnetTarget; // handed to every bone: the character that pulls
 
     // The next bone in cyclic order; null before the pool has started or when it is empty.
     BoneScript* GetBone();

@@ -68,7 +68,7 @@ void BoneScript::OnFrame() {
     }
     // Only the player's own character pulls; workers take bones by touching them. The bones
     // already flying count against the bag, so the pulls never overfill it.
-    const PlayerScript* player = PlayerScript::scr.Get();
+    const PlayerScript* player = magnetTarget.Get();
     if (!player || player->IsFull(MovingCount())) return;
     const glm::vec3 d = player->transform().position() - tr->position();
     if (glm::dot(d, d) < magnetDistance * magnetDistance) StartPull();
@@ -83,7 +83,7 @@ void BoneScript::StartPull() {
 }
 
 void BoneScript::Pull() {
-    const PlayerScript* player = PlayerScript::scr.Get();
+    const PlayerScript* player = magnetTarget.Get();
     tToPlayer += engine().time.deltaTime / kPullSeconds;
     const bool arrived = platform::Time::Reached(tToPlayer, 1);
     if (arrived) tToPlayer = 1;

@@ -2,6 +2,7 @@
 #include "digging/BoneID.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RunReset.h"
 #include "platform/render/Render.h"
 #include <glm/glm.hpp>
 #include <vector>
@@ -12,6 +13,7 @@ class Rigidbody;
 
 // A loose bone: launched out of a broken brick, lying in the pit for 0.4 s, then pulled into
 // the player's bag when the player comes close and the bag still has room.
+class PlayerScript;
 class BoneScript : public platform::Component {
   public:
     static constexpr float kWait = 0.4f;        // after activation, before it can be taken
@@ -29,10 +31,12 @@ class BoneScript : public platform::Component {
     glm::vec3 velocity{0.0f};
     float t = 0;
     float magnetDistance = 4;
+    platform::Ref<PlayerScript> magnetTarget; // the player's character, set by the pool
 
     // The bones on their way into the player's bag, from every workplace. It outlives scenes,
     // so entries of destroyed bones read as none and are skipped.
     static inline std::vector<platform::Ref<BoneScript>> moveBones;
+    static inline const platform::RunReset resetRun{[] { moveBones.clear(); }};
     // Forgets every flying bone; the game scene's start calls it so a reloaded scene does not
     // count the old scene's bones against the bag.
     static void ClearMoveBones() { moveBones.clear(); }

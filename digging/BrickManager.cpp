@@ -110,5 +110,5 @@ bool BrickManager::LayerCleared() const {
 }
 
 void BrickManager::CheckStage() {
-    if (workPlace && LayerCleared()) workPlace->NextStage();
+    if (workPlace && LayerCleared()) onLayerCleared.Invoke();
 }

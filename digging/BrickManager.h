@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Render.h"
 #include <vector>
@@ -20,6 +21,9 @@ class BrickManager : public platform::Component {
     platform::Ref<WorkPlace> workPlace; // assigned by the workplace before Init
     platform::MaterialRef activeMaterial, inactiveMaterial;
     std::vector<BrickStage> brickStages;
+    // The current layer's last brick broke; the scene wires the workplace's stage advance,
+    // which runs before CheckStage returns.
+    platform::Event<> onLayerCleared;
 
     void Init();
     void SetActiveStage();

@@ -27,8 +27,7 @@ void BrickScript::Break() {
     if (myBrickManager) myBrickManager->CheckStage();
     const WorkPlace* place = Place();
     if (ParticleManager* particles = ParticleManager::scr.Get(); particles && place)
-        particles->PlayParticle(ParticleManager::ParticleType(KindOf(place->boneID).breakParticle),
-                                at);
+        particles->PlayParticle(KindOf(place->boneID).breakParticle, at);
     if (haveBone) DropBoneAt(at);
 }
 

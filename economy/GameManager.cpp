@@ -1,5 +1,4 @@
 #include "economy/GameManager.h"
-#include "digging/BagDisplays.h"
 #include "economy/CurrencyScript.h"
 #include "monetisation/EventScript.h"
 #include "platform/core/Engine.h"
@@ -40,11 +39,18 @@ void GameManager::AddMoney(int v) {
 void GameManager::AddBones(int v, BoneID boneID) {
     if (!IsValidBone(boneID) || !Corv::SaveData) return;
     (*Corv::SaveData).*KindOf(boneID).counter += v;
-    PlayerScript* player = PlayerScript::scr.Get();
-    if (!player || !player->currentWorkPlace) return;
-    const int shown = GetBoneCount(player->currentWorkPlace->boneID);
-    if (player->boneDisplayer) player->boneDisplayer->Refresh(v > 0, shown, player->capacityInt);
-    if (player->bag) player->bag->CheckBones(shown);
+    onBonesAdded.Invoke(v);
+}
+
+platform::Ref<WorkPlace>& GameManager::WorkPlaceOf(BoneID boneID) {
+    switch (KindOf(boneID).id) {
+    case BoneID::bone1:
+        return workplaceNormal;
+    case BoneID::bone2:
+        return workplaceDune;
+    default:
+        return workplaceIce;
+    }
 }
 
 int GameManager::GetBoneCount(BoneID boneID) const {

@@ -2,6 +2,8 @@
 #include "digging/BoneID.h"
 #include "museum/WorkPlace.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/RunReset.h"
 #include "platform/sdk/Sdk.h"
 #include <string>
 
@@ -20,6 +22,7 @@ class GameManager : public platform::Component {
   public:
     static inline platform::Ref<GameManager> instance;
     static inline bool canPlayHaptic = false; // the gate lives for the run, not the scene
+    static inline const platform::RunReset resetRun{[] { canPlayHaptic = false; }};
 
     platform::Ref<ButtonTimer> infinityButton, speedButton, bikeButton;
     platform::Ref<platform::GameObject> camWork;
@@ -36,10 +39,15 @@ class GameManager : public platform::Component {
     bool speedEffect = false;
     bool bikeEffect = false;
     platform::Ref<platform::GameObject> objShop;
+    // After every change of carried bones, with the amount added; the scene wires the player's
+    // bag and counter to it.
+    platform::Event<int> onBonesAdded;
 
     void AddMoney(int v);
     void AddBones(int v, BoneID boneID);
     int GetBoneCount(BoneID boneID) const;
+    // The scene's workplace of a kind of bone.
+    platform::Ref<WorkPlace>& WorkPlaceOf(BoneID boneID);
 
     void EventLevelStart();
     void EventLevelUp();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/RunReset.h"
 #include "platform/sdk/Sdk.h"
 #include <string>
 
@@ -10,6 +11,10 @@ class EventScript : public platform::Component {
     static inline platform::Ref<EventScript> eventScript;
     static inline bool debug = true;
     static inline std::string result;
+    static inline const platform::RunReset resetRun{[] {
+        debug = true;
+        result.clear();
+    }};
 
     bool _startCountLevelTime = false;
     double _levelTime = 0;

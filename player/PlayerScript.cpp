@@ -469,3 +469,10 @@ void AnimationHandle::OnStart() {
     anim = gameObject().GetComponent<platform::Animator>();
     player = gameObject().GetComponentInParent<PlayerScript>();
 }
+
+void PlayerScript::ShowCarriedBones(int added) {
+    if (!currentWorkPlace || !Manager()) return;
+    const int shown = Manager()->GetBoneCount(currentWorkPlace->boneID);
+    if (boneDisplayer) boneDisplayer->Refresh(added > 0, shown, capacityInt);
+    if (bag) bag->CheckBones(shown);
+}

@@ -89,6 +89,8 @@ class PlayerScript : public platform::Component {
     void LoadDig();
     void RefreshStats(bool load);
     void SetAnimationSpeed();
+    // The player's bag and counter after the hub changed the carried bones by `added`.
+    void ShowCarriedBones(int added);
 
     // Ladder and elevator procedures, started by contacts and run every frame.
     void EnterLadderTop(LadderScript& ladder);

@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Render.h"
+#include "presentation/ParticleType.h"
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -10,15 +11,7 @@
 // One emitter per effect kind, moved to where it is asked for and played there.
 class ParticleManager : public platform::Component {
   public:
-    // Scene entries refer to kinds by these values, so they are fixed, not in order of meaning.
-    enum class ParticleType {
-        Unlock = 0,
-        BrickBreak0 = 1,
-        NextStage = 2,
-        TicketSell = 3,
-        BrickBreak1 = 4,
-        BrickBreak2 = 5
-    };
+    using ParticleType = ::ParticleType;
     struct ParticleClass {
         std::string name; // editor label
         ParticleType particleType = ParticleType::Unlock;

@@ -1,5 +1,6 @@
 #include "scenes/Characters.h"
 #include "digging/BagDisplays.h"
+#include "economy/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/physics/Physics.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "player/JoystickMovement.h"
 #include "player/PlayerScript.h"
+#include "scenes/tuning/TuningReader.h"
 #include "ui/AnimationPopup.h"
 #include <string>
 
@@ -15,9 +17,29 @@ namespace scenes {
 
 using platform::GameObject;
 
-namespace {
-constexpr int kBagPieces = 10; // one for every two bones of the largest early bag
+void PlayerTuning::Read(TuningReader& r) {
+    r.Number("walkSpeed", walkSpeed, 0);
+    r.Curve("need", need);
+    r.Curve("capacity", capacity);
+    r.Number("capsuleRadius", capsuleRadius, 0.05f);
+    r.Number("capsuleHeight", capsuleHeight, 0.1f);
+    r.Number("stepOffset", stepOffset, 0);
+    r.Number("slopeLimit", slopeLimit, 0);
+    r.Section("look", [&](TuningReader& l) {
+        l.Color("body", look.body);
+        l.Color("skin", look.skin);
+        l.Color("cap", look.cap);
+        l.Color("bag", look.bag);
+        l.Color("steel", look.steel);
+        l.Color("handle", look.handle);
+        l.Color("bike", look.bike);
+        l.Color("tyre", look.tyre);
+        l.Color("bagBone", look.bagBone);
+        l.Count("bagPieces", look.bagPieces, 0);
+    });
+}
 
+namespace {
 GameObject* Part(platform::Engine& engine, const char* name, GameObject* parent,
                  platform::MeshKind mesh, const platform::MaterialRef& material, glm::vec3 at,
                  glm::vec3 scale, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
@@ -32,7 +54,13 @@ GameObject* Part(platform::Engine& engine, const char* name, GameObject* parent,
 }
 } // namespace
 
-PlayerScript* BuildPlayer(platform::Engine& engine, const Tuning::Player& tuning,
+void ConnectToHub(GameManager& gm, PlayerScript& player) {
+    gm.onBonesAdded.AddListener([target = platform::Ref<PlayerScript>(&player)](int added) {
+        if (target) target->ShowCarriedBones(added);
+    });
+}
+
+PlayerScript* BuildPlayer(platform::Engine& engine, const PlayerTuning& tuning,
                           platform::FloatingJoystick* joystick, glm::vec3 position) {
     GameObject* root = engine.CreateObject("Player");
     root->tag = "Player";
@@ -55,15 +83,16 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const Tuning::Player& tuning
     trigger->center = {0, tuning.capsuleHeight / 2, 0};
     // The look: an orange capsule body, a round head, a blue cap; bag, shovel and bike in
     // simple shapes. Model faces +Z, the way it walks.
-    const auto orange = platform::MakeMaterial("player-body", {1.0f, 0.55f, 0.1f, 1});
-    const auto skin = platform::MakeMaterial("player-skin", {1.0f, 0.85f, 0.69f, 1});
-    const auto cap = platform::MakeMaterial("player-cap", {0.18f, 0.44f, 0.85f, 1});
-    const auto leather = platform::MakeMaterial("bag", {0.55f, 0.33f, 0.16f, 1});
-    const auto steel = platform::MakeMaterial("steel", {0.72f, 0.75f, 0.8f, 1});
-    const auto wood = platform::MakeMaterial("handle", {0.6f, 0.4f, 0.22f, 1});
-    const auto red = platform::MakeMaterial("bike", {0.9f, 0.2f, 0.2f, 1});
-    const auto tyre = platform::MakeMaterial("tyre", {0.15f, 0.15f, 0.17f, 1});
-    const auto ivory = platform::MakeMaterial("bag-bone", {0.95f, 0.92f, 0.85f, 1});
+    const PlayerTuning::Look& look = tuning.look;
+    const auto orange = platform::MakeMaterial("player-body", look.body);
+    const auto skin = platform::MakeMaterial("player-skin", look.skin);
+    const auto cap = platform::MakeMaterial("player-cap", look.cap);
+    const auto leather = platform::MakeMaterial("bag", look.bag);
+    const auto steel = platform::MakeMaterial("steel", look.steel);
+    const auto wood = platform::MakeMaterial("handle", look.handle);
+    const auto red = platform::MakeMaterial("bike", look.bike);
+    const auto tyre = platform::MakeMaterial("tyre", look.tyre);
+    const auto ivory = platform::MakeMaterial("bag-bone", look.bagBone);
     Part(engine, "Body", model, platform::MeshKind::Capsule, orange, {0, 0.8f, 0},
          {0.78f, 0.52f, 0.7f});
     Part(engine, "Head", model, platform::MeshKind::Sphere, skin, {0, 1.5f, 0}, glm::vec3(0.56f));
@@ -87,7 +116,7 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const Tuning::Player& tuning
     bagObject->transform.localPosition = {0, 0.85f, -0.42f};
     Part(engine, "Pack", bagObject, platform::MeshKind::Box, leather, {}, {0.56f, 0.66f, 0.3f});
     auto* bag = bagObject->AddComponent<BagManager>();
-    for (int i = 0; i < kBagPieces; ++i) {
+    for (int i = 0; i < look.bagPieces; ++i) {
         GameObject* piece = engine.CreateObject("Piece" + std::to_string(i), bagObject, false);
         // Stacked out of the open top, alternately left and right, lying across.
         piece->transform.localPosition = {i % 2 ? 0.13f : -0.13f, 0.36f + 0.07f * float(i), 0};

@@ -5,9 +5,27 @@
 #include "digging/BrickScript.h"
 #include "museum/WorkPlace.h"
 #include "platform/physics/Physics.h"
+#include "scenes/tuning/TuningReader.h"
 #include <string>
 
 namespace scenes {
+
+void PitTuning::Read(TuningReader& r) {
+    r.Number("layerHeight", layerHeight, 0.1f);
+    r.Count("brickRows", brickRows, 1);
+    r.Count("brickColumns", brickColumns, 1);
+    r.Number("brickSize", brickSize, 0.1f);
+    r.Count("boneCount", boneCount, 0);
+    if (boneCount > brickRows * brickColumns) {
+        r.Error("boneCount " + std::to_string(boneCount) + " is more than the " +
+                std::to_string(brickRows * brickColumns) + " bricks of a layer; using that");
+        boneCount = brickRows * brickColumns;
+    }
+    r.Count("bonePool", bonePool, 1);
+    r.Color("brickColor", brickColor);
+    r.Color("otherLayerColor", otherLayerColor);
+    r.Color("boneColor", boneColor);
+}
 
 using platform::Engine;
 using platform::GameObject;
@@ -42,6 +60,9 @@ BrickManager* BuildBrickManager(Engine& engine, GameObject* parent, WorkPlace& w
                                 const BrickLayout& layout) {
     GameObject* root = engine.CreateObject("Bricks", parent);
     auto* manager = root->AddComponent<BrickManager>();
+    manager->onLayerCleared.AddListener([place = platform::Ref<WorkPlace>(&workPlace)] {
+        if (place) place->NextStage();
+    });
     manager->activeMaterial = layout.activeMaterial;
     manager->inactiveMaterial = layout.inactiveMaterial;
     manager->workPlace = &workPlace;

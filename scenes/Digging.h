@@ -12,6 +12,23 @@ class WorkPlace;
 
 namespace scenes {
 
+class TuningReader;
+
+// An island's section "pit": the brick field and its bones.
+struct PitTuning {
+    float layerHeight = 1.2f;
+    int brickRows = 5, brickColumns = 6; // along z and along x
+    float brickSize = 1.2f;
+    int boneCount = 10; // bones hidden in each layer
+    int bonePool = 30;
+    glm::vec4 brickColor{0.627f, 0.439f, 0.235f, 1}, otherLayerColor{0.42f, 0.29f, 0.169f, 1},
+        boneColor{0.949f, 0.922f, 0.851f, 1};
+
+    void Read(TuningReader& r);
+    float width() const { return float(brickColumns) * brickSize; } // the opening, along x
+    float depth() const { return float(brickRows) * brickSize; }    // the opening, along z
+};
+
 // The brick field of one pit, centred on its parent. Layer height is the workplace's height.
 struct BrickLayout {
     int rows = 5;                    // along z

@@ -1,25 +1,51 @@
 #pragma once
+#include "digging/BoneID.h"
 #include "platform/core/Engine.h"
-#include "scenes/Tuning.h"
+#include "scenes/Climbing.h"
+#include "scenes/Digging.h"
+#include <glm/glm.hpp>
+#include <string>
 
 class GameManager;
 class WorkPlace;
 
 namespace scenes {
 
+class TuningReader;
+
+// One entry of the tuning list "islands".
+struct IslandTuning {
+    std::string id = "normal";
+    BoneID bone = BoneID::bone1;
+    glm::vec3 origin{0.0f};
+    float size = 60; // the square of ground around the pit
+    glm::vec4 groundColor{0.482f, 0.753f, 0.263f, 1};
+    float wallShade = 0.8f; // the pit's walls: the other layers' colour, darkened
+    PitTuning pit;
+    struct Rim {
+        float height = 1.2f, thickness = 0.3f;
+        glm::vec4 color{0.55f, 0.36f, 0.2f, 1};
+    } rim;
+    LadderTuning ladder;
+    ElevatorTuning elevator;
+    glm::vec4 frontColor{0.85f, 0.75f, 0.55f, 1}; // the south wall's board
+
+    // Island `index` defaults to the kind of bone of that place in the kinds table.
+    void Read(TuningReader& r, int index);
+};
+
 // One island around its pit (the pit's centre is the island's origin; +Z is north):
 //   Island <id>
 //     Ground (four solid slabs around the pit's opening), PitWalls (below ground)
-//     WorkPlace <id> (WorkPlace)
-//       Bricks (the layers), BonePool, StartWork (stage 0), Rim (from stage 1)
-//       Ladder (north wall: LadderTop on the rim, LadderBot at the bottom, exit points)
-//       Elevator (beside the ladder, from its stage; origin one layer above ground)
+//     WorkPlace <id> (WorkPlace; its own trigger is the island's area)
+//       Bricks, BonePool (see Digging.h), StartWork (stage 0), Rim (from stage 1)
+//       Ladder, Elevator (see Climbing.h)
 //       Front (the south wall's board with its label), StageSign
 // The museum, customer, black market and house have their places in the layout (north, east,
-// west) and arrive with their features.
-WorkPlace* BuildIsland(platform::Engine& engine, const Tuning::Island& tuning, GameManager& gm);
+// west) and arrive with their features. Wires the game manager's workplace of the kind.
+WorkPlace* BuildIsland(platform::Engine& engine, const IslandTuning& tuning, GameManager& gm);
 
 // Where the player stands at the start: 4 units south of the first island's pit.
-glm::vec3 SpawnPoint(const Tuning::Island& island);
+glm::vec3 SpawnPoint(const IslandTuning& island);
 
 } // namespace scenes

@@ -272,11 +272,7 @@ void Corv::Hide::ResetRun() {
     _isGame = false;
     debugIndex = 0;
     savePath.clear();
-    GameManager::canPlayHaptic = false;
-    LoadScript::loadProgress = 0;
-    LoadScript::_loadOperation = 0;
-    EventScript::debug = true;
-    EventScript::result.clear();
+    platform::RunReset::All();
 }
 
 } // namespace Corvanth

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RunReset.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@ class LoadScript : public platform::Component {
     static inline platform::Ref<LoadScript> loadScript;
     static inline float loadProgress = 0;
     static inline int _loadOperation = 0;
+    static inline const platform::RunReset resetRun{[] {
+        loadProgress = 0;
+        _loadOperation = 0;
+    }};
 
     std::vector<std::function<void()>> loadEnd; // never cleared: every check at zero reruns all
 

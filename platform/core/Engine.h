@@ -5,6 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/StateDump.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/Sdk.h"
 #include <filesystem>
@@ -148,6 +149,7 @@ class Engine {
     Resources resources;
     std::filesystem::path dataDir;
     Sdk sdk;
+    StateDump stateDump;
     // Sets the persistent data directory; the local SDK stand-ins keep their files there.
     void SetDataDir(std::filesystem::path dir);
 

@@ -30,7 +30,6 @@ struct DiggingFixture : DiggingParts, PlayerFixture {
     explicit DiggingFixture(int stage = 0, int maxStage = 1000, int poolSize = 30)
         : PlayerFixture(
               [this, maxStage, poolSize](platform::Engine& e) { Build(e, maxStage, poolSize); }) {
-        BoneScript::ClearMoveBones(); // flights of earlier tests' scenes
         save().stage.emplace();
         save().stage->Set(workPlace->ID, stage); // read by the workplace's start
         Frames(1);
@@ -57,6 +56,7 @@ struct DiggingFixture : DiggingParts, PlayerFixture {
         layout.inactiveMaterial = inactive;
         bricks = scenes::BuildBrickManager(e, pit, *workPlace, layout);
         pool = scenes::BuildBonePool(e, &workPlace->gameObject(), *workPlace, poolSize, boneMat);
+        pool->magnetTarget = player;
         // Walls 3.6 and 3 units from the centre, as deep as any test digs.
         const struct {
             glm::vec3 at, size;

@@ -28,8 +28,8 @@ struct PlayerFixture {
     SoundManager* sounds = nullptr;
     static constexpr double kFrame = 1.0 / 60.0;
 
-    static scenes::Tuning::Player DefaultTuning() {
-        scenes::Tuning::Player t;
+    static scenes::PlayerTuning DefaultTuning() {
+        scenes::PlayerTuning t;
         t.walkSpeed = 6;
         t.need = platform::Curve::Linear({{0, 0}, {20, 1}, {60, 2}, {140, 3}});
         t.capacity = platform::Curve::Linear({{0, 10}, {1, 12}, {2, 15}, {3, 18}});
@@ -67,6 +67,7 @@ struct PlayerFixture {
             joystick = e.CreateObject("Joystick")->AddComponent<platform::FloatingJoystick>();
             player = scenes::BuildPlayer(e, DefaultTuning(), joystick, {0, 0, 0});
             player->currentWorkPlace = workPlace;
+            scenes::ConnectToHub(*gm, *player);
             if (extra) extra(e);
         });
         engine.LoadScene(0);

@@ -1,0 +1,16 @@
+#pragma once
+
+// Effect kinds. Scene entries refer to kinds by these values, so they are fixed, not in order
+// of meaning.
+enum class ParticleType {
+    Unlock = 0,
+    BrickBreak0 = 1,
+    NextStage = 2,
+    TicketSell = 3,
+    BrickBreak1 = 4,
+    BrickBreak2 = 5
+};
+
+inline constexpr ParticleType kAllParticleTypes[] = {
+    ParticleType::Unlock,     ParticleType::BrickBreak0, ParticleType::NextStage,
+    ParticleType::TicketSell, ParticleType::BrickBreak1, ParticleType::BrickBreak2};
