@@ -1,0 +1,98 @@
+#include "digging/BoneID.h"
+#include "digging/BoneScript.h"
+#include "economy/GameManager.h"
+#include "monetisation/EventScript.h"
+#include "scenes/Scenes.h"
+#include "scenes/Session.h"
+#include "shell/Corv.h"
+#include "shell/LoadScript.h"
+#include "tests/shell/ShellFixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::TempDir;
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// Outside scripts read these fields: they are only ever added to, never renamed or reshaped.
+TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheScene) {
+    TempDir data;
+    scenes::SessionOptions options;
+    options.dataDir = data.path.string();
+    options.assetsDir = BONEPIT_TEST_ASSETS;
+    scenes::Session session(options);
+    for (int i = 0; i < 120 && session.engine().activeSceneIndex() != 1; ++i)
+        session.Step(1.0 / 60);
+    session.Step(1.0 / 60);
+    const auto state = scenes::DumpState(session.engine());
+    EXPECT_EQ(Keys(state), (std::vector<std::string>{"bones", "bonesInFlight", "console", "frames",
+                                                     "isGame", "money", "player", "scene",
+                                                     "settings", "time", "workplaces"}));
+    EXPECT_EQ(Keys(state["player"]),
+              (std::vector<std::string>{"capacity", "level", "position", "status", "totalDig"}));
+    EXPECT_EQ(state["player"]["position"].size(), 3u);
+    EXPECT_EQ(Keys(state["bones"]), (std::vector<std::string>{"bone1", "bone2", "bone3"}));
+    ASSERT_EQ(state["workplaces"].size(), 1u);
+    EXPECT_EQ(Keys(state["workplaces"][0]),
+              (std::vector<std::string>{"ID", "bonesHidden", "bricksLeft", "island", "stage"}));
+    EXPECT_EQ(state["workplaces"][0]["island"], "normal");
+    EXPECT_EQ(Keys(state["console"][0]), (std::vector<std::string>{"level", "t", "text"}));
+
+    // Back in the bootstrap scene the game scene's sections are gone, the run's stay.
+    session.engine().LoadScene(0);
+    session.Step(1.0 / 60);
+    const auto boot = scenes::DumpState(session.engine());
+    EXPECT_FALSE(boot.contains("player"));
+    EXPECT_FALSE(boot.contains("workplaces"));
+    EXPECT_EQ(boot["scene"], 0);
+    EXPECT_TRUE(boot.contains("money"));
+}
+
+TEST(BoneKinds, EveryKindMapsOneToOneAndRoundTripsItsName) {
+    std::set<std::string_view> names, islands;
+    std::set<PayType> payTypes;
+    std::set<ParticleType> particles;
+    for (const BoneKind& kind : kBoneKinds) {
+        EXPECT_EQ(&KindOf(kind.id), &kind);
+        EXPECT_EQ(BoneIDFromName(kind.name), kind.id);
+        EXPECT_EQ(BoneIDName(kind.id), kind.name);
+        names.insert(kind.name);
+        islands.insert(kind.island);
+        payTypes.insert(kind.payType);
+        particles.insert(kind.breakParticle);
+    }
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(islands, (std::set<std::string_view>{"normal", "dune", "ice"}));
+    EXPECT_EQ(payTypes.size(), 3u);
+    EXPECT_FALSE(payTypes.count(PayType::Money));
+    EXPECT_EQ(particles.size(), 3u);
+    EXPECT_FALSE(BoneIDFromName("bone4"));
+    EXPECT_EQ(BoneIDName(BoneID(7)), "");
+    EXPECT_EQ(&KindOf(BoneID(7)), &KindOf(BoneID::bone3)); // as the bag reads unknown kinds
+}
+
+// Statics that hold a run's state clear themselves at a new run, with no list kept anywhere.
+TEST(RunReset, ANewRunStartsFromCleanStatics) {
+    GameManager::canPlayHaptic = true;
+    EventScript::debug = false;
+    EventScript::result = "left over";
+    Corvanth::LoadScript::_loadOperation = 3;
+    Corvanth::LoadScript::loadProgress = 0.5f;
+    BoneScript::moveBones.emplace_back();
+    Corvanth::Corv::Hide::ResetRun();
+    EXPECT_FALSE(GameManager::canPlayHaptic);
+    EXPECT_TRUE(EventScript::debug);
+    EXPECT_EQ(EventScript::result, "");
+    EXPECT_EQ(Corvanth::LoadScript::_loadOperation, 0);
+    EXPECT_EQ(Corvanth::LoadScript::loadProgress, 0);
+    EXPECT_TRUE(BoneScript::moveBones.empty());
+}
+
+} // namespace
