@@ -5,15 +5,20 @@
 namespace platform {
 class Image;
 }
+class AnimationPopup;
+class ImageFadeIn;
 
 // The panel announcing a newly available elevator; it freezes the player until closed.
 class ElevatorPanelManager : public platform::Component {
   public:
     platform::Ref<platform::GameObject> objPanel;
-    platform::Ref<platform::Image> imgBack;
+    platform::Ref<AnimationPopup> popup;
+    platform::Ref<ImageFadeIn> fade;
+    platform::Ref<platform::Image> imgBack; // catches touches while the panel is open
     bool close = false;
-    // The pop-up and the fade of the panel arrive with the interface effects; until then the
-    // panel is simply shown and, on closing, hidden.
+
     void Show();
+    // Bound to the panel's close control. The panel stays shown: it shrinks and fades away,
+    // and the next Show plays both forwards again.
     void Close();
 };

@@ -8,6 +8,8 @@
 #include "player/JoystickMovement.h"
 #include "player/LadderScript.h"
 #include "player/PlayerScript.h"
+#include "ui/AnimationPopup.h"
+#include "ui/ImageFadeIn.h"
 #include <algorithm>
 
 // ----------------------------------------------------------------------------------- ladder
@@ -113,6 +115,8 @@ void ElevatorPanelManager::Show() {
     if (objPanel) objPanel->SetActive(true);
     if (PlayerScript::scr && PlayerScript::scr->joystickMovement)
         PlayerScript::scr->joystickMovement->stopMovement = true;
+    if (popup) popup->StartPopup(false);
+    if (fade) fade->StartFade(false);
 }
 
 void ElevatorPanelManager::Close() {
@@ -121,5 +125,6 @@ void ElevatorPanelManager::Close() {
         PlayerScript::scr->joystickMovement->stopMovement = false;
     close = true;
     if (imgBack) imgBack->raycastTarget = false;
-    if (objPanel) objPanel->SetActive(false);
+    if (popup) popup->StartPopup(true);
+    if (fade) fade->StartFade(true);
 }

@@ -70,7 +70,7 @@ void BuildGameScene(Engine& engine) {
     const CameraRig cameras = BuildCameras(engine, *gm, tuning.cameras);
     BuildPlaceholders(engine, *gm);
     const std::vector<WorkPlace*> workplaces = BuildIslands(engine, tuning, *gm);
-    const Interface ui = BuildInterface(engine, *gm);
+    const Interface ui = BuildInterface(engine, *gm, tuning.hud);
     PlayerScript* player = BuildThePlayer(engine, tuning, ui, *gm, workplaces);
     for (platform::VirtualCamera* shot : cameras.shots)
         shot->follow = &player->gameObject();

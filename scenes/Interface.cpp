@@ -13,6 +13,8 @@
 #include "scenes/tuning/TuningReader.h"
 #include "shell/FadeScript.h"
 #include "shell/Initialize.h"
+#include "ui/AnimationPopup.h"
+#include "ui/ImageFadeIn.h"
 #include "ui/PanelManager.h"
 #include <string>
 
@@ -32,6 +34,9 @@ void HudTuning::Read(TuningReader& r) {
     r.Color("stickBase", stickBase);
     r.Color("stickKnob", stickKnob);
     r.Color("boneIcon", boneIcon);
+    r.Color("panelBack", panelBack);
+    r.Color("panelCard", panelCard);
+    r.Color("button", button);
 }
 
 namespace {
@@ -171,9 +176,39 @@ void DressStick(Engine& engine, platform::FloatingJoystick& joystick, HudView& v
     view.stickKnob = place("Knob", glm::vec2(range * 0.9f), t.stickKnob, "circle");
 }
 
+// The elevator's announcement: a dimmed backdrop that catches touches, and a card that pops up
+// with a close control. Hidden until the first Show; closing shrinks and fades it away.
+//   ElevatorPanel (ElevatorPanelManager)
+//     Panel (objPanel) → Back (imgBack, ImageFadeIn), Card (AnimationPopup) → Title, Text, Close
+void BuildElevatorPanel(Engine& engine, GameObject* canvas, GameManager& gm, const HudTuning& t) {
+    GameObject* root = engine.CreateObject("ElevatorPanel", canvas);
+    auto* panel = root->AddComponent<ElevatorPanelManager>();
+    gm.elevatorPanel = panel;
+    GameObject* content = engine.CreateObject("Panel", root, false);
+    Stretch(content);
+    panel->objPanel = content;
+    GameObject* back = engine.CreateObject("Back", content);
+    Stretch(back);
+    panel->imgBack = Fill(back, t.panelBack);
+    panel->fade = back->AddComponent<ImageFadeIn>();
+    GameObject* card = Element(engine, "Card", content, {0.5f, 0.45f}, {}, {560, 420});
+    Fill(card, t.panelCard);
+    panel->popup = card->AddComponent<AnimationPopup>();
+    Label(Element(engine, "Title", card, {0.5f, 0.18f}, {}, {520, 80}), "ELEVATOR", 64, t.title)
+        ->outline = true;
+    Label(Element(engine, "Text", card, {0.5f, 0.42f}, {}, {520, 60}), "ride up from the pit", 36);
+    GameObject* button = Element(engine, "Close", card, {0.5f, 0.76f}, {}, {260, 96});
+    Fill(button, t.button)->raycastTarget = true;
+    Label(Element(engine, "Label", button, {0.5f, 0.5f}, {}, {260, 96}), "OK", 52)->outline = true;
+    button->AddComponent<platform::PointerHandler>()->onClick.AddListener(
+        [p = platform::Ref<ElevatorPanelManager>(panel)] {
+            if (p) p->Close();
+        });
+}
+
 } // namespace
 
-Interface BuildInterface(Engine& engine, GameManager& gm) {
+Interface BuildInterface(Engine& engine, GameManager& gm, const HudTuning& tuning) {
     Interface ui;
     ui.canvas = engine.CreateObject("Canvas");
     ui.canvas->AddComponent<platform::Canvas>();
@@ -202,12 +237,7 @@ Interface BuildInterface(Engine& engine, GameManager& gm) {
     AddPanel(engine, ui.canvas, "SettingsPanel", PanelType::settings);
     AddPanel(engine, ui.canvas, "DevPanel", PanelType::dev)->AddComponent<DisableOnRelease>();
 
-    GameObject* elevatorPanel = engine.CreateObject("ElevatorPanel", ui.canvas);
-    gm.elevatorPanel = elevatorPanel->AddComponent<ElevatorPanelManager>();
-    gm.elevatorPanel->objPanel = engine.CreateObject("Panel", elevatorPanel, false);
-    gm.elevatorPanel->imgBack = elevatorPanel->AddComponent<platform::Image>();
-    gm.elevatorPanel->imgBack->raycastTarget = false;
-    gm.elevatorPanel->imgBack->color = {0, 0, 0, 0};
+    BuildElevatorPanel(engine, ui.canvas, gm, tuning);
     return ui;
 }
 

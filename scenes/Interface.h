@@ -18,7 +18,8 @@ struct HudTuning {
     glm::vec4 menuShade{0.05f, 0.1f, 0.2f, 0.35f}, title{1, 0.85f, 0.35f, 1},
         moneyPlate{0, 0, 0, 0.35f}, coin{1, 0.79f, 0.24f, 1}, levelPlate{0, 0, 0, 0.4f},
         levelFill{0.48f, 0.85f, 0.3f, 1}, stickBase{1, 1, 1, 0.45f}, stickKnob{1, 1, 1, 0.85f},
-        boneIcon{0.95f, 0.92f, 0.85f, 1};
+        boneIcon{0.95f, 0.92f, 0.85f, 1}, panelBack{0, 0, 0, 0.55f},
+        panelCard{0.13f, 0.2f, 0.32f, 0.96f}, button{0.48f, 0.85f, 0.3f, 1};
     void Read(TuningReader& r);
 };
 
@@ -36,7 +37,7 @@ struct Interface {
 //     WinPanel, LosePanel, LevelPanel → LevelBar, CoinsPanel → Money, SettingsPanel,
 //     DevPanel (development builds only), ElevatorPanel → Panel
 // Wires the game manager's displays, buttons and elevator panel.
-Interface BuildInterface(platform::Engine& engine, GameManager& gm);
+Interface BuildInterface(platform::Engine& engine, GameManager& gm, const HudTuning& tuning);
 
 // The looks and texts of the menu, money, level bar and stick, and the view that shows what
 // the counters keep.

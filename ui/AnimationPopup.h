@@ -1,14 +1,26 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Curve.h"
+#include <glm/glm.hpp>
 
-// The pop-up of an interface object. Its scale animation arrives with the interface effects;
-// until then every start is recorded, so callers that should play it can be checked.
+// Pops its object up from nothing to its own size with a slight overshoot, or shrinks it away.
 class AnimationPopup : public platform::Component {
   public:
-    int starts = 0;
-    bool lastReverse = false;
-    void StartPopup(bool reverse) {
-        ++starts;
-        lastReverse = reverse;
-    }
+    glm::vec3 currentScale{1.0f}; // the object's own scale, taken when created
+    bool reverse = false;
+    bool startAnimation = false;
+    float t = 0;
+    bool ownCurve = false; // keep scaleCurve as set; else the default replaces it at each start
+    platform::Curve scaleCurve;
+    int starts = 0; // every start, forwards or backwards, for those who check it was asked
+
+    void StartPopup(bool reverse);
+
+  protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnAfterFrame() override;
+
+  private:
+    void PrepareCurve();
 };

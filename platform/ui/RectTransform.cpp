@@ -12,12 +12,13 @@ float CanvasScaler::Scale(glm::vec2 windowPixels) const {
     return std::min(windowPixels.x / reference.x, windowPixels.y / reference.y);
 }
 
-Rect RectTransform::Layout(const Rect& parent) const {
+Rect RectTransform::Layout(const Rect& parent, glm::vec2 inherited) const {
     const glm::vec2 lo = parent.min + anchorMin * parent.size;
     const glm::vec2 hi = parent.min + anchorMax * parent.size;
+    const glm::vec2 own(transform().localScale.x, transform().localScale.y);
     Rect r;
-    r.size = hi - lo + sizeDelta;
-    const glm::vec2 pivotAt = glm::mix(lo, hi, pivot) + anchoredPosition;
+    r.size = (hi - lo + sizeDelta * inherited) * own;
+    const glm::vec2 pivotAt = glm::mix(lo, hi, pivot) + anchoredPosition * inherited;
     r.min = pivotAt - pivot * r.size;
     return r;
 }
@@ -25,10 +26,19 @@ Rect RectTransform::Layout(const Rect& parent) const {
 Rect RectTransform::WorldRect(glm::vec2 canvasSize) const {
     if (screenPoint) {
         const glm::vec3 p = transform().position();
-        return {glm::vec2(p.x, p.y) - pivot * sizeDelta, sizeDelta};
+        const glm::vec2 size = sizeDelta * InterfaceScale(gameObject());
+        return {glm::vec2(p.x, p.y) - pivot * size, size};
     }
     const GameObject* parent = gameObject().parent();
-    return Layout(parent ? ElementRect(*parent, canvasSize) : Rect{{0, 0}, canvasSize});
+    if (!parent) return Layout(Rect{{0, 0}, canvasSize});
+    return Layout(ElementRect(*parent, canvasSize), InterfaceScale(*parent));
+}
+
+glm::vec2 InterfaceScale(const GameObject& object) {
+    glm::vec2 scale(1.0f);
+    for (const GameObject* o = &object; o && !o->GetComponent<Canvas>(); o = o->parent())
+        scale *= glm::vec2(o->transform.localScale.x, o->transform.localScale.y);
+    return scale;
 }
 
 Rect ElementRect(const GameObject& object, glm::vec2 canvasSize) {
@@ -89,7 +99,8 @@ void Collect(GameObject& o, glm::vec2 canvasSize, bool screen, std::vector<UiEle
             rect = ElementRect(o, canvasSize);
             hasRect = true;
         }
-        (screen ? canvas : world).push_back({&o, image, text, rect, !screen});
+        (screen ? canvas : world)
+            .push_back({&o, image, text, rect, !screen, screen ? InterfaceScale(o).y : 1.0f});
     }
     for (GameObject* child : o.children())
         Collect(*child, canvasSize, screen, world, canvas);

@@ -54,7 +54,9 @@ class RectTransform : public Component {
     glm::vec2 sizeDelta{100, 100};
     bool screenPoint = false;
 
-    Rect Layout(const Rect& parent) const;
+    // `inherited` is the ancestors' scale, which scales this element's offsets and size too;
+    // the element's own scale then scales it about its pivot.
+    Rect Layout(const Rect& parent, glm::vec2 inherited = glm::vec2(1.0f)) const;
     // This element's rectangle on a canvas of canvasSize, through its ancestors' layouts.
     Rect WorldRect(glm::vec2 canvasSize) const;
 };
@@ -62,6 +64,10 @@ class RectTransform : public Component {
 // The rectangle an element without a RectTransform takes: its nearest laid-out ancestor's, or
 // the whole canvas.
 Rect ElementRect(const GameObject& object, glm::vec2 canvasSize);
+
+// The product of the x and y scales of an object and its ancestors: an interface element
+// popping up or shrinking scales everything under it, texts included.
+glm::vec2 InterfaceScale(const GameObject& object);
 
 // Pointer presses on the raycast-target Image of the same object.
 class PointerHandler : public Component {
@@ -91,6 +97,7 @@ struct UiElement {
     Text* text = nullptr;
     Rect rect;
     bool world = false; // a label at a world point, outside any canvas
+    float scale = 1;    // the element's scale (see InterfaceScale), for its text's size
 };
 // Every enabled Image and Text of active objects: world labels first, then the canvas ones.
 std::vector<UiElement> CollectUi(const Engine& engine, glm::vec2 canvasSize);

@@ -217,16 +217,17 @@ void UiRenderer::DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float
     }
 }
 
-void UiRenderer::DrawText(const Text& text, Rect rect) {
+void UiRenderer::DrawText(const Text& text, Rect rect, float size) {
     if (!fontTexture || text.text.empty()) return;
     const auto runs = ParseRichText(text.text, text.color);
-    const float scale = text.fontSize / kBakePixels;
+    if (size <= 0) return;
+    const float scale = text.fontSize * size / kBakePixels;
     const float width = Measure(runs, scale);
     float x = rect.centre().x - width / 2;
     if (text.alignment == Text::Align::Left) x = rect.min.x;
     if (text.alignment == Text::Align::Right) x = rect.max().x - width;
     const glm::vec2 pen{x, rect.centre().y + (bakedAscent + bakedDescent) / 2 * scale};
-    const float o = std::max(1.0f, text.fontSize / 18);
+    const float o = std::max(1.0f, text.fontSize * size / 18);
     if (text.outline)
         for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
             DrawRuns(runs, pen + d, scale, text.effectColor, true);
@@ -246,7 +247,7 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
             rect = {*at - glm::vec2(30), glm::vec2(60)};
         }
         if (e.image) DrawImage(*e.image, rect);
-        if (e.text) DrawText(*e.text, rect);
+        if (e.text) DrawText(*e.text, rect, e.scale);
     }
     if (vertices.empty()) return;
     glViewport(0, 0, viewport.x, viewport.y);

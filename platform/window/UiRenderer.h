@@ -26,7 +26,7 @@ class UiRenderer {
     };
     void Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode);
     void DrawImage(const class Image& image, Rect rect);
-    void DrawText(const class Text& text, Rect rect);
+    void DrawText(const class Text& text, Rect rect, float size = 1);
     void DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float scale, glm::vec4 tint,
                   bool useTint);
     float Measure(const std::vector<TextRun>& runs, float scale) const;

@@ -47,7 +47,8 @@ TEST_F(Displays, CounterShowsCapacityUnlessTheBagIsUnlimitedAndPopsOnGrowth) {
     counter->Refresh(true, 7, 20);
     EXPECT_EQ(counter->txt->text, "7/20");
     EXPECT_EQ(counter->popup->starts, pops + 1);
-    EXPECT_FALSE(counter->popup->lastReverse);
+    EXPECT_FALSE(counter->popup->reverse);
+    EXPECT_TRUE(counter->popup->startAnimation);
     gm->infinity = true;
     counter->Refresh(false, 7, 20);
     EXPECT_EQ(counter->txt->text, "7");

@@ -77,8 +77,8 @@ TEST(WorkPlaceStages, ElevatorUnlockedInPlayShowsThePanelOnceAndNotAtLoad) {
     f.player->joystickMovement->stopMovement = true;
     f.panel->Close(); // closing twice runs the closing once
     EXPECT_TRUE(f.player->joystickMovement->stopMovement);
-    f.workPlace->NextStage();
-    EXPECT_FALSE(f.panel->objPanel->activeSelf());
+    f.workPlace->NextStage(); // past the elevator's stage: not announced again
+    EXPECT_TRUE(f.panel->close);
 }
 
 TEST(WorkPlaceStages, QuitResetsTheSharedFrontMaterial) {
