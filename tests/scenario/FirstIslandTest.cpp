@@ -1,14 +1,20 @@
 #include "digging/BoneScript.h"
 #include "digging/BrickManager.h"
 #include "digging/BrickScript.h"
+#include "economy/GameManager.h"
 #include "museum/WorkPlace.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "player/ElevatorPanelManager.h"
 #include "player/JoystickMovement.h"
 #include "player/LadderScript.h"
 #include "player/PlayerScript.h"
 #include "scenes/Session.h"
 #include "shell/save/SaveStore.h"
 #include "tests/shell/ShellFixture.h"
+#include "ui/AnimationPopup.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Corvanth;
@@ -41,16 +47,20 @@ struct FirstIsland : ::testing::Test {
     WorkPlace& workPlace() { return *player().currentWorkPlace; }
     glm::vec3 pos() { return player().transform().position(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) session->Step(kFrame);
+        for (int i = 0; i < n; ++i)
+            session->Step(kFrame);
     }
     template <class F> bool Until(F&& done, double seconds) {
-        for (int i = 0; i < int(seconds * 60) && !done(); ++i) session->Step(kFrame);
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i)
+            session->Step(kFrame);
         return done();
     }
     // Steers with the stick, as a thumb would, until the player is within reach of the point.
-    bool WalkTo(glm::vec2 xz, double seconds = 10) {
+    // Stops early, with true, once `stop` holds.
+    bool WalkTo(glm::vec2 xz, double seconds = 10, std::function<bool()> stop = {}) {
         const bool arrived = Until(
             [&] {
+                if (stop && stop()) return true;
                 const glm::vec2 to = xz - glm::vec2(pos().x, pos().z);
                 if (glm::length(to) < 0.25f) return true;
                 engine().input.SetStick(glm::length(to) > 1 ? glm::normalize(to) : to);
@@ -60,10 +70,28 @@ struct FirstIsland : ::testing::Test {
         engine().input.SetStick({0, 0});
         return arrived;
     }
+    // Sweeps the brick field row by row until the current layer is gone.
+    void DigTheLayer() {
+        const int stage = workPlace().stageNumber;
+        const auto cleared = [&] { return workPlace().stageNumber != stage; };
+        for (int row = 0; row < 5 && !cleared(); ++row) {
+            const float z = -2.4f + 1.2f * float(row);
+            ASSERT_TRUE(WalkTo({row % 2 ? 3.0f : -3.0f, z}, 10, cleared));
+            ASSERT_TRUE(WalkTo({row % 2 ? -3.0f : 3.0f, z}, 10, cleared));
+        }
+        engine().input.SetStick({0, 0});
+    }
+    void Tap(glm::vec2 at) {
+        engine().input.PointerDown(at);
+        Frames(1);
+        engine().input.PointerUp(at);
+        Frames(1);
+    }
     int BricksLeft() {
         const BrickManager& m = *workPlace().brickManager;
         int left = 0;
-        for (const auto& b : m.brickStages[m.CurrentLayer()].bricks) left += !b->breaked;
+        for (const auto& b : m.brickStages[m.CurrentLayer()].bricks)
+            left += !b->breaked;
         return left;
     }
 };
@@ -73,10 +101,12 @@ TEST_F(FirstIsland, DigTheFirstLayerCollectBonesAndClimbOut) {
     EXPECT_EQ(workPlace().stageNumber, 0);
     const double start = engine().time.unscaledTime;
     // Straight north into the brick field: the start zone hands over the shovel.
-    ASSERT_TRUE(Until([&] {
-        engine().input.SetStick({0, 1});
-        return player().totalDig > 0;
-    }, 10));
+    ASSERT_TRUE(Until(
+        [&] {
+            engine().input.SetStick({0, 1});
+            return player().totalDig > 0;
+        },
+        10));
     EXPECT_LE(engine().time.unscaledTime - start, 10.0) << "first brick within ten seconds";
     EXPECT_EQ(player().status, Status::Workplace);
 
@@ -103,17 +133,20 @@ TEST_F(FirstIsland, DigTheFirstLayerCollectBonesAndClimbOut) {
     EXPECT_EQ(*saved.stage->Find("normal"), 1);
 
     // Down on the new floor, still digging; out by the ladder on the north wall.
-    EXPECT_TRUE(Until([&] { return player().joystickMovement->characterController->isGrounded(); }, 2));
+    EXPECT_TRUE(
+        Until([&] { return player().joystickMovement->characterController->isGrounded(); }, 2));
     EXPECT_NEAR(pos().y, -workPlace().height, 0.05f);
     EXPECT_EQ(player().status, Status::Workplace);
     LadderScript& ladder = *workPlace().ladder;
     ASSERT_TRUE(ladder.gameObject().activeSelf());
     const glm::vec3 bottom = ladder.colBot->transform().position();
     ASSERT_TRUE(WalkTo({bottom.x, bottom.z - 0.6f}));
-    ASSERT_TRUE(Until([&] {
-        engine().input.SetStick({0, 1});
-        return bool(player().inLadder);
-    }, 3));
+    ASSERT_TRUE(Until(
+        [&] {
+            engine().input.SetStick({0, 1});
+            return bool(player().inLadder);
+        },
+        3));
     EXPECT_EQ(player().status, Status::Ladder);
     ASSERT_TRUE(Until([&] { return !player().inLadder; }, 5));
     engine().input.SetStick({0, 0});
@@ -125,6 +158,56 @@ TEST_F(FirstIsland, DigTheFirstLayerCollectBonesAndClimbOut) {
     EXPECT_FALSE(player().inLadder);
 }
 
+// The elevator's announcement holds the player until its button is pressed, once.
+TEST_F(FirstIsland, TheElevatorPanelFreezesThePlayerUntilItsButtonIsTapped) {
+    ASSERT_TRUE(Until(
+        [&] {
+            engine().input.SetStick({0, 1});
+            return player().status == Status::Workplace;
+        },
+        10));
+    ASSERT_TRUE(WalkTo({0, 0})); // well inside the field, so each new floor is beneath him
+    const int needStage = workPlace().elevator->needStage;
+    while (workPlace().stageNumber < needStage - 1) {
+        engine().input.TapKey("n");
+        Frames(20); // down onto the next floor
+    }
+    ElevatorPanelManager& panel = *GameManager::instance->elevatorPanel;
+    EXPECT_FALSE(panel.objPanel->activeSelf());
+    DigTheLayer();
+    ASSERT_EQ(workPlace().stageNumber, needStage);
+    EXPECT_TRUE(panel.objPanel->activeSelf());
+    EXPECT_TRUE(player().joystickMovement->stopMovement);
+
+    // Frozen while it shows.
+    Frames(30);
+    const glm::vec3 held = pos();
+    engine().input.SetStick({0, -1});
+    Frames(30);
+    engine().input.SetStick({0, 0});
+    EXPECT_LT(glm::distance(pos(), held), 0.01f);
+
+    const platform::GameObject* button = engine().Find("Close");
+    ASSERT_TRUE(button);
+    Tap(platform::ElementRect(*button, {720, 1280}).centre());
+    EXPECT_FALSE(player().joystickMovement->stopMovement);
+    EXPECT_TRUE(panel.close);
+    Frames(30); // it shrinks and fades away
+    EXPECT_EQ(panel.popup->transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(panel.imgBack->color.a, 0);
+    EXPECT_FALSE(panel.imgBack->raycastTarget);
+
+    // Free again: the stick walks, and the next stage does not announce it again.
+    const glm::vec3 from = pos();
+    engine().input.SetStick({0, -1});
+    Frames(30);
+    engine().input.SetStick({0, 0});
+    EXPECT_GT(glm::distance(pos(), from), 1.0f);
+    DigTheLayer();
+    EXPECT_EQ(workPlace().stageNumber, needStage + 1);
+    EXPECT_FALSE(player().joystickMovement->stopMovement);
+}
+
 TEST_F(FirstIsland, ExitPointsLieOutsideTheEntryTriggers) {
     LadderScript& ladder = *workPlace().ladder;
     ElevatorScript& elevator = *workPlace().elevator;
@@ -132,18 +215,21 @@ TEST_F(FirstIsland, ExitPointsLieOutsideTheEntryTriggers) {
     const float reach = 0.6f;
     auto outside = [&](const platform::Collider& trigger, glm::vec3 point) {
         const auto b = trigger.bounds();
-        return point.x < b.min.x - reach || point.x > b.max.x + reach || point.z < b.min.z - reach ||
-               point.z > b.max.z + reach || point.y > b.max.y + 0.1f || point.y + 2 < b.min.y;
+        return point.x < b.min.x - reach || point.x > b.max.x + reach ||
+               point.z < b.min.z - reach || point.z > b.max.z + reach || point.y > b.max.y + 0.1f ||
+               point.y + 2 < b.min.y;
     };
     for (int stage : {1, 7}) {
-        while (workPlace().stageNumber < stage) workPlace().NextStage();
+        while (workPlace().stageNumber < stage)
+            workPlace().NextStage();
         Frames(2);
         EXPECT_TRUE(outside(*ladder.colTop, ladder.topExitPoint->transform.position())) << stage;
         EXPECT_TRUE(outside(*ladder.colBot, ladder.botExitPoint->transform.position())) << stage;
         EXPECT_NEAR(ladder.botExitPoint->transform.position().y, -workPlace().height * float(stage),
                     1e-4f);
     }
-    while (workPlace().stageNumber < elevator.needStage) workPlace().NextStage();
+    while (workPlace().stageNumber < elevator.needStage)
+        workPlace().NextStage();
     Frames(2);
     ASSERT_TRUE(elevator.gameObject().activeSelf());
     const glm::vec3 arrival = elevator.transform().position() + glm::vec3(0, 0, 1.6f);
