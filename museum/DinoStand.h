@@ -10,8 +10,22 @@ class WorkPlace;
 class DinoStand : public platform::Component {
   public:
     enum class ModelType {
-        Fish, Dino1, Dino2, Dino3, Dino4, Dino5, Dino6, Dino7,
-        Dino8, Dino9, Dino10, Dino11, Dino12, Dino13, Dino14, Dino15
+        Fish,
+        Dino1,
+        Dino2,
+        Dino3,
+        Dino4,
+        Dino5,
+        Dino6,
+        Dino7,
+        Dino8,
+        Dino9,
+        Dino10,
+        Dino11,
+        Dino12,
+        Dino13,
+        Dino14,
+        Dino15
     };
     ModelType modelType = ModelType::Fish;
     bool finish = false;

@@ -39,6 +39,7 @@ CameraRig BuildCameras(platform::Engine& engine, GameManager& gm, const CameraTu
         vcam->offset = shot->offset;
         vcam->lookOffset = shot->look;
         vcam->fieldOfView = shot->fieldOfView;
+        vcam->avoidObstacles = true; // the pit's walls and the rim never hide the player
         rig.shots.push_back(vcam);
     }
     return rig;

@@ -640,7 +640,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit* hit) const {
+                           RaycastHit* hit, bool bodies) const {
     State& st = *state;
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance >= 0.0f)) return false;
@@ -661,8 +661,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             bestNormal = h.normal;
         }
     };
-    for (int index : st.bodySlots)
-        test(index);
+    if (bodies)
+        for (int index : st.bodySlots)
+            test(index);
 
     // Static geometry: walk the ray a cell at a time, within the bounds the statics occupy.
     float from = 0.0f, to = best;

@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -47,13 +48,26 @@ void VirtualCamera::OnEnable() {
     order = ++enableCounter;
 }
 
+glm::vec3 VirtualCamera::Unobstructed(glm::vec3 look, glm::vec3 wanted) const {
+    if (!avoidObstacles) return wanted;
+    // From a little above the look point, so the ground it stands on does not count.
+    const glm::vec3 from = look + glm::vec3(0, 0.5f, 0);
+    const glm::vec3 way = wanted - from;
+    const float length = glm::length(way);
+    RaycastHit hit;
+    if (length < 1e-4f || !engine().physics().Raycast(from, way, length, &hit, false))
+        return wanted;
+    return from + way / length * std::max(hit.distance - obstacleMargin, 0.5f);
+}
+
 CameraPose VirtualCamera::Pose() const {
     CameraPose p;
     p.fieldOfView = fieldOfView;
     if (follow) {
         const glm::vec3 target = follow->transform.position();
-        p.position = target + offset;
-        p.rotation = LookRotation(target + lookOffset - p.position);
+        const glm::vec3 look = target + lookOffset;
+        p.position = Unobstructed(look, target + offset);
+        p.rotation = LookRotation(look - p.position);
     } else {
         p.position = transform().position();
         p.rotation = transform().rotation();

@@ -34,8 +34,14 @@ class VirtualCamera : public Component {
     Ref<GameObject> follow;
     glm::vec3 offset{0, 16, -11};
     glm::vec3 lookOffset{0.0f};
+    // Keeps the followed object in view: when static geometry lies between the look point and
+    // the shot's place, the camera moves in along that line to just short of it.
+    bool avoidObstacles = false;
+    float obstacleMargin = 0.3f;
 
     CameraPose Pose() const;
+    // Where the camera can stand to see `look` from `wanted` (see avoidObstacles).
+    glm::vec3 Unobstructed(glm::vec3 look, glm::vec3 wanted) const;
     // Grows each time any virtual camera is enabled; the brain takes the largest as live.
     uint64_t enableOrder() const { return order; }
 

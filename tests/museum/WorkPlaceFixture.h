@@ -22,7 +22,8 @@ struct WorkPlaceFixture : PlayerFixture {
 
     explicit WorkPlaceFixture(int savedStage = -1, int needStage = 10)
         : PlayerFixture([this, savedStage, needStage](platform::Engine& e) {
-              if (savedStage >= 0) Corvanth::Corv::SaveData->stage.emplace().Set("normal", savedStage);
+              if (savedStage >= 0)
+                  Corvanth::Corv::SaveData->stage.emplace().Set("normal", savedStage);
               Furnish(e, needStage);
           }) {}
 
@@ -73,10 +74,12 @@ struct WorkPlaceFixture : PlayerFixture {
         wp.startWork = e.CreateObject("StartWork", &wp.gameObject());
         wp.objTopColliders = e.CreateObject("Rim", &wp.gameObject());
         wp.trFront = e.CreateObject("Front", &wp.gameObject());
-        wp.txtFrontStage = e.CreateObject("FrontLabel", wp.trFront.Get())->AddComponent<platform::Text>();
+        wp.txtFrontStage =
+            e.CreateObject("FrontLabel", wp.trFront.Get())->AddComponent<platform::Text>();
         wp.matFront = platform::MakeMaterial("front", glm::vec4(1));
         sign = e.CreateObject("Sign")->AddComponent<StageDisplay>();
-        sign->txtStage = e.CreateObject("SignText", &sign->gameObject())->AddComponent<platform::Text>();
+        sign->txtStage =
+            e.CreateObject("SignText", &sign->gameObject())->AddComponent<platform::Text>();
         sign->objElvevatorLocked = e.CreateObject("Locked", &sign->gameObject());
         sign->objElvevatorUnlocked = e.CreateObject("Unlocked", &sign->gameObject(), false);
         wp.stageDisplay = sign;
