@@ -132,7 +132,8 @@ TEST(Elevator, RideUpArrivesInFrontOfTheCar) {
 
 TEST(Elevator, WithEveryCarTakenTheRiderIsNotFrozenAndRetriesFromTheBottom) {
     Lift p;
-    for (auto& car : p.elevator->elevators) car.isUsing = true;
+    for (auto& car : p.elevator->elevators)
+        car.isUsing = true;
     p.player->ActiveShovel(true);
     p.Place(p.Bottom());
     p.Stick(0.9f);
