@@ -1,4 +1,5 @@
 #include "scenes/Session.h"
+#include "player/PlayerScript.h"
 #include "scenes/Scenes.h"
 #include "shell/Corv.h"
 
@@ -12,6 +13,14 @@ Session::Session(const SessionOptions& opts) : options(opts) {
     e.random.Seed(options.seed);
     e.resources.SetRoot(options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir);
     e.SetDataDir(platform::ResolveDataDir(options.dataDir));
+    // Set before the frame's physics steps, so the mover and the triggers start from there.
+    if (options.input)
+        options.input->SetTeleportHandler([&e](const glm::vec3& position) {
+            if (auto* player = PlayerScript::scr.Get())
+                player->transform().SetPosition(position);
+            else
+                e.console.Warning("input timeline: teleport with no player in the scene");
+        });
     RegisterScenes(e);
     e.LoadScene(options.startScene);
 }

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds the sanitizer configuration and runs every test.
+# Sets up, then builds and runs every test in the sanitizer build and in the optimised build
+# (which shows what the sanitizers hide, such as a freed address handed out again). Extra
+# arguments go to both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake --preset debug >/dev/null
-cmake --build --preset debug
+for preset in debug default; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+done
 ctest --preset debug "$@"
+# The fuzzer builds its own binary whatever the preset, so one run of it is enough.
+ctest --preset default --label-exclude fuzz "$@"

@@ -14,6 +14,13 @@ glm::vec2 Pair(const nlohmann::json& v, const char* what, float limit) {
         throw std::runtime_error(std::string(what) + " components must be within -1..1");
     return p;
 }
+
+glm::vec3 Triple(const nlohmann::json& v, const char* what) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number())
+        throw std::runtime_error(std::string(what) + " must be an array of three numbers");
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
 } // namespace
 
 bool InputTimeline::Parse(const std::string& text, InputTimeline& out, std::string& error) {
@@ -31,15 +38,15 @@ bool InputTimeline::Parse(const std::string& text, InputTimeline& out, std::stri
                 if (!e.is_object()) throw std::runtime_error("not an object");
                 for (const auto& [key, value] : e.items())
                     if (key != "t" && key != "stick" && key != "key" && key != "pointer" &&
-                        key != "pos")
+                        key != "pos" && key != "teleport")
                         throw std::runtime_error("unknown member \"" + key + "\"");
                 if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
                     throw std::runtime_error("\"t\" must be a number of seconds >= 0");
-                const int kinds =
-                    int(e.contains("stick")) + int(e.contains("key")) + int(e.contains("pointer"));
+                const int kinds = int(e.contains("stick")) + int(e.contains("key")) +
+                                  int(e.contains("pointer")) + int(e.contains("teleport"));
                 if (kinds != 1)
                     throw std::runtime_error(
-                        "needs exactly one of \"stick\", \"key\", \"pointer\"");
+                        "needs exactly one of \"stick\", \"key\", \"pointer\", \"teleport\"");
                 if (e.contains("pos") != e.contains("pointer"))
                     throw std::runtime_error("\"pos\" goes with \"pointer\" and only with it");
                 Entry entry;
@@ -52,6 +59,9 @@ bool InputTimeline::Parse(const std::string& text, InputTimeline& out, std::stri
                         throw std::runtime_error("\"key\" must be a non-empty string");
                     entry.kind = Entry::Kind::Key;
                     entry.key = e["key"].get<std::string>();
+                } else if (e.contains("teleport")) {
+                    entry.kind = Entry::Kind::Teleport;
+                    entry.position = Triple(e["teleport"], "\"teleport\"");
                 } else {
                     const std::string p =
                         e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
@@ -99,6 +109,9 @@ void InputTimeline::ApplyUntil(double time, Input& input) {
             break;
         case Entry::Kind::PointerUp:
             input.PointerUp(e.value);
+            break;
+        case Entry::Kind::Teleport:
+            if (teleport) teleport(e.position);
             break;
         }
     }

@@ -44,6 +44,10 @@ TEST(InputTimeline, RejectsMalformedText) {
         {R"({"events": [{"t": -1, "key": "a"}]})", "\"t\""},
         {R"({"events": [{"key": "a"}]})", "\"t\""},
         {R"({"events": [{"t": 0, "key": ""}]})", "non-empty"},
+        {R"({"events": [{"t": 0, "teleport": [1, 2]}]})", "three numbers"},
+        {R"({"events": [{"t": 0, "teleport": [1, "2", 3]}]})", "three numbers"},
+        {R"({"events": [{"t": 0, "teleport": [1, 2, 3], "pos": [1, 1]}]})", "\"pos\""},
+        {R"({"events": [{"t": 0, "teleport": [1, 2, 3], "key": "m"}]})", "exactly one"},
         {R"({"events": {}})", "\"events\" array"},
         {R"({"events": [)", ""},
     };
@@ -83,6 +87,44 @@ TEST(InputTimeline, AppliesDueEventsInTimeOrder) {
     timeline.ApplyUntil(5, input);
     EXPECT_EQ(input.stick(), glm::vec2(0, -1));
     EXPECT_TRUE(timeline.finished());
+}
+
+TEST(InputTimeline, TeleportsGoToTheHandlerInTimeOrder) {
+    InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(InputTimeline::Parse(R"({"events": [
+        {"t": 2, "teleport": [4, 0, -2.5]},
+        {"t": 1, "teleport": [-1, 3, 7]},
+        {"t": 1, "stick": [1, 0]}]})",
+                                     timeline, error))
+        << error;
+    EXPECT_EQ(timeline.events()[0].kind, Kind::Teleport);
+    EXPECT_EQ(timeline.events()[0].position, glm::vec3(-1, 3, 7));
+    Input input;
+    std::vector<glm::vec3> seen;
+    std::vector<glm::vec2> stickThen; // shows the order among events of one time
+    timeline.SetTeleportHandler([&](const glm::vec3& p) {
+        seen.push_back(p);
+        stickThen.push_back(input.stick());
+    });
+    timeline.ApplyUntil(0.5, input);
+    EXPECT_TRUE(seen.empty());
+    timeline.ApplyUntil(1.5, input);
+    EXPECT_EQ(seen, (std::vector<glm::vec3>{{-1, 3, 7}}));
+    EXPECT_EQ(input.stick(), glm::vec2(1, 0));
+    timeline.ApplyUntil(2, input);
+    EXPECT_EQ(seen, (std::vector<glm::vec3>{{-1, 3, 7}, {4, 0, -2.5f}}));
+    EXPECT_EQ(stickThen, (std::vector<glm::vec2>{{0, 0}, {1, 0}}));
+    EXPECT_TRUE(timeline.finished());
+
+    // Without a handler a teleport is dropped and the rest still applies.
+    InputTimeline unhandled;
+    ASSERT_TRUE(InputTimeline::Parse(
+        R"({"events": [{"t": 0, "teleport": [1, 2, 3]}, {"t": 0, "stick": [0, 1]}]})", unhandled,
+        error));
+    unhandled.ApplyUntil(0, input);
+    EXPECT_EQ(input.stick(), glm::vec2(0, 1));
+    EXPECT_TRUE(unhandled.finished());
 }
 
 TEST(InputTimeline, KeyTapLastsOneFrame) {

@@ -19,10 +19,10 @@ TEST_F(Stick, DragFromWherePressedGivesTheDirection) {
     };
     const glm::vec2 from{360, 1000};
     const Case cases[] = {
-        {{360, 880}, {0, 1}},          // up the screen is +vertical
-        {{420, 1000}, {0.5f, 0}},      // half the range
-        {{360, 1300}, {0, -1}},        // beyond the range: length 1
-        {{365, 1000}, {0, 0}},         // inside the dead zone
+        {{360, 880}, {0, 1}},     // up the screen is +vertical
+        {{420, 1000}, {0.5f, 0}}, // half the range
+        {{360, 1300}, {0, -1}},   // beyond the range: length 1
+        {{365, 1000}, {0, 0}},    // inside the dead zone
         {{480, 880}, {0.7071f, 0.7071f}},
     };
     for (const Case& c : cases) {

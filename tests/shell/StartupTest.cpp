@@ -147,11 +147,14 @@ TEST_F(Startup, FadeRestartedMidwayDropsTheEarlierAction) {
 TEST_F(Startup, ReloadSceneFadesThenReloads) {
     StartInGame();
     Frames(30);
-    const auto* gm = GameManager::instance.Get();
+    // Held as a handle: the new scene's manager may take the old one's address.
+    const platform::Ref<GameManager> old = GameManager::instance;
+    ASSERT_TRUE(old);
     Corv::ReloadScene(1);
     Frames(10);
-    EXPECT_EQ(GameManager::instance.Get(), gm);
-    EXPECT_TRUE(RunUntil([&] { return GameManager::instance.Get() != gm; }));
+    EXPECT_TRUE(old) << "the old scene stays while the fade runs";
+    EXPECT_EQ(GameManager::instance, old);
+    EXPECT_TRUE(RunUntil([&] { return !old && GameManager::instance; }));
     EXPECT_EQ(engine().activeSceneIndex(), 1);
 }
 
