@@ -4,6 +4,8 @@
 #include "economy/GameManager.h"
 #include "museum/WorkPlace.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "player/ElevatorPanelManager.h"
@@ -206,6 +208,49 @@ TEST_F(FirstIsland, TheElevatorPanelFreezesThePlayerUntilItsButtonIsTapped) {
     DigTheLayer();
     EXPECT_EQ(workPlace().stageNumber, needStage + 1);
     EXPECT_FALSE(player().joystickMovement->stopMovement);
+}
+
+// Deep in the pit, and on the way up its ladder, nothing stands between the camera and him.
+TEST_F(FirstIsland, TheCameraSeesThePlayerAtEveryDepth) {
+    ASSERT_TRUE(Until(
+        [&] {
+            engine().input.SetStick({0, 1});
+            return player().status == Status::Workplace;
+        },
+        10));
+    ASSERT_TRUE(WalkTo({0, 0}));
+    const auto seen = [&] {
+        const glm::vec3 eye = GameManager::instance->cameraBrain->transform().position();
+        const glm::vec3 chest = pos() + glm::vec3(0, 1, 0);
+        return !engine().physics().Raycast(eye, chest - eye, glm::distance(eye, chest), nullptr,
+                                           false);
+    };
+    for (int stage = 1; stage <= 12; ++stage) {
+        engine().input.TapKey("n");
+        Frames(40); // down onto the next floor, the camera settled
+        SCOPED_TRACE(stage);
+        if (player().joystickMovement->stopMovement) { // the elevator's announcement
+            Tap(platform::ElementRect(*engine().Find("Close"), {720, 1280}).centre());
+            Frames(20);
+        }
+        for (glm::vec2 at : {glm::vec2(0, -2.2f), glm::vec2(-2.8f, 1.2f), glm::vec2(2.8f, 0)}) {
+            ASSERT_TRUE(WalkTo(at));
+            Frames(40);
+            EXPECT_TRUE(seen()) << "at " << at.x << ", " << at.y;
+        }
+    }
+    const glm::vec3 bottom = workPlace().ladder->colBot->transform().position();
+    ASSERT_TRUE(WalkTo({bottom.x, bottom.z - 0.6f}));
+    ASSERT_TRUE(Until(
+        [&] {
+            engine().input.SetStick({0, 1});
+            return bool(player().inLadder);
+        },
+        3));
+    for (int i = 0; i < 8 && player().inLadder; ++i) {
+        Frames(30);
+        EXPECT_TRUE(seen()) << "climbing at " << pos().y;
+    }
 }
 
 TEST_F(FirstIsland, ExitPointsLieOutsideTheEntryTriggers) {
