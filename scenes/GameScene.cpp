@@ -4,6 +4,7 @@
 #include "museum/WorkPlace.h"
 #include "museum/WorkPlaceDump.h"
 #include "platform/render/Camera.h"
+#include "player/FallGuard.h"
 #include "player/PlayerDump.h"
 #include "player/PlayerScript.h"
 #include "scenes/Cameras.h"
@@ -49,6 +50,9 @@ PlayerScript* BuildThePlayer(Engine& engine, const Tuning& tuning, const Interfa
     for (WorkPlace* wp : workplaces)
         if (wp->bonePool) wp->bonePool->magnetTarget = player;
     ConnectToHub(gm, *player);
+    auto* guard = player->gameObject().AddComponent<FallGuard>();
+    for (size_t i = 0; i < workplaces.size(); ++i)
+        guard->places.push_back({workplaces[i], SpawnPoint(tuning.islands[i])});
     engine.stateDump.Add(
         [p = platform::Ref<PlayerScript>(player)](nlohmann::ordered_json& s) { DumpPlayer(*p, s); },
         &player->gameObject());

@@ -30,6 +30,10 @@ void IslandTuning::Read(TuningReader& r, int index) {
     r.Vector("origin", origin);
     r.Number("size", size, 1);
     r.Color("groundColor", groundColor);
+    r.Number("shoreWidth", shoreWidth, 0.5f);
+    r.Color("shoreColor", shoreColor);
+    r.Number("waterWidth", waterWidth, 0);
+    r.Color("waterColor", waterColor);
     r.Number("wallShade", wallShade, 0);
     r.Section("pit", [&](TuningReader& s) { pit.Read(s); });
     r.Section("rim", [&](TuningReader& s) {
@@ -54,8 +58,31 @@ void BuildGround(platform::Engine& engine, GameObject* island, const IslandTunin
     GameObject* root = engine.CreateObject("Ground", island);
     Box(engine, "North", root, {0, -0.5f, (half + d / 2) / 2}, {t.size, 1, half - d / 2}, ground);
     Box(engine, "South", root, {0, -0.5f, -(half + d / 2) / 2}, {t.size, 1, half - d / 2}, ground);
-    Box(engine, "West", root, {-(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d}, ground);
-    Box(engine, "East", root, {(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d}, ground);
+    // The east and west slabs reach under the others, so no crack shows where they meet.
+    Box(engine, "West", root, {-(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d + 1}, ground);
+    Box(engine, "East", root, {(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d + 1}, ground);
+}
+
+// Four slabs framing a square of side `inner` with a band `width` wide, top at `top`: the
+// north and south ones run the whole outer width, the east and west ones fit between.
+void Frame(platform::Engine& engine, GameObject* root, float inner, float width, float top,
+           float thickness, const MaterialRef& look, bool solid) {
+    const float outer = inner + 2 * width, mid = (inner + width) / 2, y = top - thickness / 2;
+    Box(engine, "North", root, {0, y, mid}, {outer, thickness, width}, look, solid);
+    Box(engine, "South", root, {0, y, -mid}, {outer, thickness, width}, look, solid);
+    Box(engine, "West", root, {-mid, y, 0}, {width, thickness, inner}, look, solid);
+    Box(engine, "East", root, {mid, y, 0}, {width, thickness, inner}, look, solid);
+}
+
+// A player sees the world end where the water begins, and cannot walk past it.
+void BuildShore(platform::Engine& engine, GameObject* island, const IslandTuning& t) {
+    Frame(engine, engine.CreateObject("Shore", island), t.size, t.shoreWidth, -0.1f, 1,
+          platform::MakeMaterial("shore-" + t.id, t.shoreColor), true);
+    const float land = t.size + 2 * t.shoreWidth;
+    if (t.waterWidth > 0)
+        Frame(engine, engine.CreateObject("Water", island), land, t.waterWidth, -0.35f, 0.1f,
+              platform::MakeMaterial("water-" + t.id, t.waterColor), false);
+    Frame(engine, engine.CreateObject("Boundary", island), land, 1, 4, 6, nullptr, true);
 }
 
 // The walls go down with the pit.
@@ -68,9 +95,15 @@ void BuildPitWalls(platform::Engine& engine, GameObject* island, const IslandTun
     Box(engine, "South", walls, {0, y, -d / 2 - 0.5f}, {w + 2, kWallDepth, 1}, wall);
     Box(engine, "West", walls, {-w / 2 - 0.5f, y, 0}, {1, kWallDepth, d}, wall);
     Box(engine, "East", walls, {w / 2 + 0.5f, y, 0}, {1, kWallDepth, d}, wall);
-    // The walls' tops would share the ground's surface and flicker; their look stops just below.
+    // The walls' faces would share the planes of the ground's edges and of the outer bricks, and
+    // flicker in stripes: their looks stand a little into the pit and stop just below ground.
+    const float inset = 0.02f;
+    const glm::vec3 inward[] = {
+        {0, -inset, -inset}, {0, -inset, inset}, {inset, -inset, 0}, {-inset, -inset, 0}};
+    int i = 0;
     for (GameObject* side : walls->children())
-        if (GameObject* look = side->FindChild("Mesh")) look->transform.localPosition.y -= 0.02f;
+        if (GameObject* look = side->FindChild("Mesh"))
+            look->transform.localPosition += inward[i++];
 }
 
 // Entering the island's area makes it the player's current workplace: the zone is the
@@ -156,6 +189,7 @@ WorkPlace* BuildIsland(platform::Engine& engine, const IslandTuning& t, GameMana
     island->transform.localPosition = t.origin;
     BuildGround(engine, island, t);
     BuildPitWalls(engine, island, t);
+    BuildShore(engine, island, t);
     WorkPlace* wp = BuildWorkPlace(engine, island, t);
     BuildPit(engine, *wp, t);
     BuildRim(engine, *wp, t);

@@ -20,6 +20,12 @@ struct IslandTuning {
     glm::vec3 origin{0.0f};
     float size = 60; // the square of ground around the pit
     glm::vec4 groundColor{0.482f, 0.753f, 0.263f, 1};
+    // Beyond the ground: a shore a step lower, then water. The water's line is the edge of the
+    // world: a boundary nobody walks through.
+    float shoreWidth = 3;
+    glm::vec4 shoreColor{0.91f, 0.85f, 0.63f, 1};
+    float waterWidth = 200;
+    glm::vec4 waterColor{0.23f, 0.56f, 0.85f, 1};
     float wallShade = 0.8f; // the pit's walls: the other layers' colour, darkened
     PitTuning pit;
     struct Rim {
@@ -37,6 +43,8 @@ struct IslandTuning {
 // One island around its pit (the pit's centre is the island's origin; +Z is north):
 //   Island <id>
 //     Ground (four solid slabs around the pit's opening), PitWalls (below ground)
+//     Shore (four lower slabs around the ground), Water (four slabs beyond), Boundary (four
+//     invisible walls on the water's line)
 //     WorkPlace <id> (WorkPlace; its own trigger is the island's area)
 //       Bricks, BonePool (see Digging.h), StartWork (stage 0), Rim (from stage 1)
 //       Ladder, Elevator (see Climbing.h)

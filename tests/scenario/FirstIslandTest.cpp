@@ -253,6 +253,33 @@ TEST_F(FirstIsland, TheCameraSeesThePlayerAtEveryDepth) {
     }
 }
 
+// The island ends at its water: whichever way he walks, he stops on the shore; and should he
+// still get beyond it, he is put back beside the pit instead of falling for ever.
+TEST_F(FirstIsland, NobodyWalksOrFallsOffTheWorld) {
+    const struct {
+        glm::vec3 from;
+        glm::vec2 stick;
+    } walks[] = {{{0, 0, -20}, {0, -1}}, {{20, 0, 0}, {1, 0}},  {{-20, 0, 5}, {-1, 0}},
+                 {{0, 0, 20}, {0, 1}},   {{20, 0, 20}, {1, 1}}, {{-20, 0, -20}, {-0.7f, -1}}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.from.x + walk.from.z);
+        player().transform().SetPosition(walk.from);
+        Frames(2);
+        engine().input.SetStick(walk.stick);
+        Frames(6 * 60);
+        engine().input.SetStick({0, 0});
+        Frames(10);
+        EXPECT_LE(std::max(std::abs(pos().x), std::abs(pos().z)), 33.0f);
+        EXPECT_GT(pos().y, -0.2f) << "on the shore, not in the water";
+        EXPECT_TRUE(player().joystickMovement->characterController->isGrounded());
+    }
+    player().transform().SetPosition({0, 2, -60}); // over open water
+    EXPECT_TRUE(Until([&] { return pos().y > -0.5f && pos().z > -10; }, 5));
+    EXPECT_EQ(engine().console.Count(platform::LogLevel::Warning, "fell out of the world"), 1);
+    Frames(30);
+    EXPECT_NEAR(pos().y, 0, 0.1f);
+}
+
 TEST_F(FirstIsland, ExitPointsLieOutsideTheEntryTriggers) {
     LadderScript& ladder = *workPlace().ladder;
     ElevatorScript& elevator = *workPlace().elevator;
