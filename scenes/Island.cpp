@@ -44,6 +44,7 @@ void IslandTuning::Read(TuningReader& r, int index) {
     r.Section("ladder", [&](TuningReader& s) { ladder.Read(s); });
     r.Section("elevator", [&](TuningReader& s) { elevator.Read(s); });
     r.Color("frontColor", frontColor);
+    r.Text("frontLabel", frontLabel);
 }
 
 namespace {
@@ -165,6 +166,7 @@ void BuildFrontBoard(platform::Engine& engine, WorkPlace& wp, const IslandTuning
     board->AddComponent<platform::MeshRenderer>()->material = wp.matFront;
     wp.trFront = front;
     wp.txtFrontStage = board->AddComponent<platform::Text>();
+    wp.s = t.frontLabel;
 }
 
 void BuildStageSign(platform::Engine& engine, WorkPlace& wp, const IslandTuning& t) {

@@ -35,6 +35,8 @@ struct IslandTuning {
     LadderTuning ladder;
     ElevatorTuning elevator;
     glm::vec4 frontColor{0.85f, 0.75f, 0.55f, 1}; // the south wall's board
+    // Its label past stage 0 is this and the depth; the stage sign beside the pit says "STAGE n".
+    std::string frontLabel = "DEPTH ";
 
     // Island `index` defaults to the kind of bone of that place in the kinds table.
     void Read(TuningReader& r, int index);
