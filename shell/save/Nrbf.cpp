@@ -557,7 +557,8 @@ enum : uint16_t {
     kVerifiedComparer = 1 << 8
 };
 
-enum class ValueKind : uint8_t { kPrim, kNull, kRef, kInline };
+// Four bytes wide: a narrower field makes each value a partial store the CPU cannot forward.
+enum class ValueKind : uint32_t { kPrim, kNull, kRef, kInline };
 
 // Offsets fit 32 bits: Parse refuses anything above kMaxFileBytes.
 struct Value {
