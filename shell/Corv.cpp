@@ -85,6 +85,10 @@ void Corv::SaveOnPause() {
     store->Flush();
 }
 
+std::optional<std::string> Corv::SavingDisabled() {
+    return store ? store->Disabled() : std::nullopt;
+}
+
 void Corv::OnQuit() {
     SaveOnPause();
 }
