@@ -147,11 +147,12 @@ TEST_F(Startup, FadeRestartedMidwayDropsTheEarlierAction) {
 TEST_F(Startup, ReloadSceneFadesThenReloads) {
     StartInGame();
     Frames(30);
-    const auto* gm = GameManager::instance.Get();
+    // A checked handle: the new manager may well take the old one's address.
+    const platform::Ref<GameManager> gm = GameManager::instance;
     Corv::ReloadScene(1);
     Frames(10);
-    EXPECT_EQ(GameManager::instance.Get(), gm);
-    EXPECT_TRUE(RunUntil([&] { return GameManager::instance.Get() != gm; }));
+    EXPECT_TRUE(gm && GameManager::instance.Get() == gm.Get());
+    EXPECT_TRUE(RunUntil([&] { return !gm && GameManager::instance; }));
     EXPECT_EQ(engine().activeSceneIndex(), 1);
 }
 
