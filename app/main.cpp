@@ -6,6 +6,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/Session.h"
 #include "shell/Corv.h"
+#include "shell/save/SaveStore.h"
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -170,6 +171,11 @@ int main(int argc, char** argv) {
 
     scenes::Session session(options);
     platform::Engine& engine = session.engine();
+    // One game per data directory: the second one would overwrite the first one's progress.
+    if (const auto* store = Corvanth::Corv::Hide::Store(); store && store->HeldByAnotherGame()) {
+        if (!verbose) std::cerr << "bonepit: " << *store->Disabled() << "\n";
+        return 3;
+    }
     if (window) {
         engine.SetAudio(platform::OpenAudio(engine.console));
         engine.render = [&] { window->Render(engine); };

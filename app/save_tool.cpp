@@ -1,6 +1,7 @@
 // bonepit-save: shows a save file as JSON and writes one from JSON, for support and tests.
 //   bonepit-save dump FILE    prints the record
-//   bonepit-save write FILE   reads the record's JSON from standard input, replaces FILE
+//   bonepit-save write FILE   reads the record's JSON from standard input, replaces FILE; refuses
+//                             while a game runs on FILE's directory, unless given --force
 #include "shell/save/Nrbf.h"
 #include "shell/save/SaveJson.h"
 #include "shell/save/SaveStore.h"
@@ -32,7 +33,7 @@ int Dump(const std::string& file) {
     return std::fflush(stdout) == 0 ? 0 : Refuse("cannot write to standard output");
 }
 
-int Write(const std::string& file) {
+int Write(const std::string& file, bool force) {
     const std::string text((std::istreambuf_iterator<char>(std::cin)), {});
     RecordResult record = FromJsonText(text);
     if (!record) return Refuse("standard input: " + record.error);
@@ -40,13 +41,18 @@ int Write(const std::string& file) {
     std::string error;
     SaveStoreOptions options;
     options.backgroundSync = false;
+    options.lockDirectory = !force;
     SaveStore store(
         file, true,
         [&](platform::LogLevel level, std::string line) {
             if (level == platform::LogLevel::Error && error.empty()) error = line;
         },
         options);
-    if (!store.Save(&*record.record) || !store.Flush()) return Refuse(error);
+    if (!store.Save(&*record.record) || !store.Flush()) {
+        if (store.HeldByAnotherGame())
+            return Refuse("a running game holds " + file + "; --force replaces it all the same");
+        return Refuse(error);
+    }
     return 0;
 }
 
@@ -61,10 +67,12 @@ int main(int argc, char** argv) {
     CLI::App* write =
         app.add_subcommand("write", "Write the save file from JSON on standard input");
     write->add_option("FILE", file, "The save file")->required();
+    bool force = false;
+    write->add_flag("--force", force, "Replace the file even while a game runs on its directory");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    return dump->parsed() ? Dump(file) : Write(file);
+    return dump->parsed() ? Dump(file) : Write(file, force);
 }

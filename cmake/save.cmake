@@ -16,6 +16,12 @@ if(TARGET bonepit_tests)
     set_tests_properties(save.interop PROPERTIES
         LABELS "interop" SKIP_RETURN_CODE 77 TIMEOUT 300)
 
+    # A second game on a data directory in use, and the save tool against a running game.
+    add_test(NAME save.second-game
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/save/second-game.sh $<TARGET_FILE:bonepit>
+                $<TARGET_FILE:bonepit-save>)
+    set_tests_properties(save.second-game PROPERTIES TIMEOUT 120)
+
     # The reader under libFuzzer, seeded with the runtime-written samples.
     set(BONEPIT_FUZZ_SECONDS 60 CACHE STRING "How long the save reader fuzz test runs")
     # The timeout leaves room for compiling the fuzzer before the run.

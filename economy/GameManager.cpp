@@ -2,6 +2,7 @@
 #include "economy/CurrencyScript.h"
 #include "monetisation/EventScript.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SaturatingAdd.h"
 #include "player/PlayerScript.h"
 #include "shell/Corv.h"
 
@@ -32,13 +33,15 @@ void GameManager::DeveloperKeys() {
 }
 
 void GameManager::AddMoney(int v) {
-    if (Corv::SaveData) Corv::SaveData->currency += v;
+    if (Corv::SaveData)
+        Corv::SaveData->currency = platform::SaturatingAdd(Corv::SaveData->currency, v);
     if (money) money->Refresh(v > 0);
 }
 
 void GameManager::AddBones(int v, BoneID boneID) {
     if (!IsValidBone(boneID) || !Corv::SaveData) return;
-    (*Corv::SaveData).*KindOf(boneID).counter += v;
+    int32_t& carried = (*Corv::SaveData).*KindOf(boneID).counter;
+    carried = platform::SaturatingAdd(carried, v);
     onBonesAdded.Invoke(v);
 }
 
@@ -67,7 +70,8 @@ void GameManager::Send(const std::string& name, const platform::AnalyticsParams&
 }
 
 void GameManager::EventLevelStart() {
-    Send("level_start", {{"level_count", (Corv::SaveData ? Corv::SaveData->levelStarts : 0) + 1}});
+    const int starts = Corv::SaveData ? Corv::SaveData->levelStarts : 0;
+    Send("level_start", {{"level_count", platform::SaturatingAdd(starts, 1)}});
 }
 
 void GameManager::EventLevelUp() {

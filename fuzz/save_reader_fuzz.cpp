@@ -13,8 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const Corvanth::SaveData& record = *parsed.record;
-    if (!CheckWritable(record).empty()) std::abort(); // the reader took what we cannot write
-    const ParseResult again = Parse(Serialize(record));
+    std::vector<uint8_t> bytes;
+    if (const std::string why = SerializeChecked(record, bytes); !why.empty()) {
+        std::fprintf(stderr, "the reader took what the writer refuses: %s\n", why.c_str());
+        std::abort();
+    }
+    const ParseResult again = Parse(bytes);
     if (!again) {
         std::fprintf(stderr, "rewritten record refused: %s\n", again.error.Describe().c_str());
         std::abort();

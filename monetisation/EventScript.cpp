@@ -1,5 +1,6 @@
 #include "monetisation/EventScript.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SaturatingAdd.h"
 #include "shell/Corv.h"
 
 using Corvanth::Corv;
@@ -37,7 +38,8 @@ void EventScript::CustomEvent(const std::string& eventName, const AnalyticsParam
 }
 
 void EventScript::LevelStart(const AnalyticsParams& infos) {
-    if (Corv::SaveData) Corv::SaveData->levelStarts += 1;
+    if (Corv::SaveData)
+        Corv::SaveData->levelStarts = platform::SaturatingAdd(Corv::SaveData->levelStarts, 1);
     Corv::Save();
     Deliver(Status::Start, "levelStart", "level_start", infos, false);
     _levelTime = 0;

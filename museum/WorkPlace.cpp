@@ -2,6 +2,7 @@
 #include "digging/BrickManager.h"
 #include "economy/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SaturatingAdd.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
 #include "player/ElevatorPanelManager.h"
@@ -51,7 +52,7 @@ void WorkPlace::LoadStage() {
 }
 
 void WorkPlace::NextStage() {
-    stageNumber += 1;
+    stageNumber = platform::SaturatingAdd(stageNumber, 1);
     if (stageDisplay && stageDisplay->txtStage)
         stageDisplay->txtStage->text = "STAGE " + std::to_string(stageNumber);
     CheckStageEvent();

@@ -7,6 +7,7 @@
 #include "monetisation/ButtonTimer.h"
 #include "museum/WorkPlace.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SaturatingAdd.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/physics/Physics.h"
 #include "player/JoystickMovement.h"
@@ -293,7 +294,7 @@ void PlayerScript::LoadDig() {
 }
 
 void PlayerScript::DigAdd() {
-    totalDig += 1;
+    totalDig = platform::SaturatingAdd(totalDig, 1);
     if (Corv::SaveData) Corv::SaveData->totalDig = totalDig;
     RefreshStats(false);
     if (Manager() && Manager()->levelManager) {
@@ -460,7 +461,7 @@ void PlayerScript::ActiveAi() {}
 void PlayerScript::MoveAI() {}
 
 void PlayerScript::AddBonesEmployer(int count) {
-    bones += count;
+    bones = platform::SaturatingAdd(bones, count);
     if (boneDisplayer) boneDisplayer->Refresh(count > 0, bones, capacityInt);
     if (bag) bag->CheckBones(bones);
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the save reader with libFuzzer for a bounded time, seeded with the runtime-written
-# samples. FUZZ_SECONDS sets the run time (default 60); exits non-zero on any crash.
+# samples. FUZZ_SECONDS sets the run time (default 60; the long run is FUZZ_SECONDS=600); exits
+# non-zero on any crash. The process is held to 256 MB, so a reader that lets a hostile file
+# allocate far more than its size fails here.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${FUZZ_SECONDS:-60}"
@@ -25,7 +27,10 @@ cp "$root"/tests/fixtures/save/*.nrbf "$work/corpus/"
 # (removed again when empty).
 mkdir -p "$artifacts"
 echo "fuzz-save: running for ${seconds}s"
+# AddressSanitizer keeps freed memory in a quarantine of 256 MB by default, which alone would
+# fill the limit within seconds; a small one still catches use after free.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16"
 # libFuzzer reports a crash with 77 by default, which CTest would take for a skip.
-"$work/save_reader_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$work/save_reader_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=256 \
     -error_exitcode=1 -timeout_exitcode=1 \
     -max_len=65536 -artifact_prefix="$artifacts/" -print_final_stats=1 "$work/corpus"

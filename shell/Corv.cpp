@@ -3,6 +3,7 @@
 #include "monetisation/AdScript.h"
 #include "monetisation/EventScript.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SaturatingAdd.h"
 #include "shell/FadeScript.h"
 #include "shell/Initialize.h"
 #include "shell/LoadScript.h"
@@ -40,7 +41,7 @@ void Corv::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
     }
     SetIsGame(false);
     if (win) {
-        if (SaveData) SaveData->level += 1;
+        if (SaveData) SaveData->level = platform::SaturatingAdd(SaveData->level, 1);
         Save();
     }
     if (!openPanel) return;
@@ -83,6 +84,10 @@ void Corv::SaveOnPause() {
     // The held record may have changed since the last save (money, bones, digs, play time).
     if (SaveData) store->Save(SaveData.get());
     store->Flush();
+}
+
+std::optional<std::string> Corv::SavingDisabled() {
+    return store ? store->Disabled() : std::nullopt;
 }
 
 void Corv::OnQuit() {

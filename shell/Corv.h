@@ -52,6 +52,9 @@ class Corv : public platform::Component {
     // Makes every save so far durable; called when the application pauses, loses focus or
     // quits, so progress earned since the last save is written first.
     static void SaveOnPause();
+    // Why this run saves nothing (the save file could not be read, or another game holds the
+    // data directory), for the notice in the window; nullopt while progress is saved.
+    static std::optional<std::string> SavingDisabled();
     static void PlayHaptic(HapticTypes haptic);
     static int GetLevel();
     static platform::Sequence Timer(float time, std::function<void()> action = nullptr);

@@ -6,8 +6,9 @@
 namespace Corvanth {
 
 // A map that keeps insertion order, as the saved dictionaries enumerate (and are written) in the
-// order their keys were added. The record's maps hold at most a few hundred entries, so a
-// linear search beats hashing and keeps the layout trivial to serialise.
+// order their keys were added. The game's maps hold a few dozen entries, so a linear search beats
+// hashing and keeps the layout trivial to serialise; the save reader, which can meet large maps,
+// checks keys for repeats itself and appends.
 template <class K, class V> class OrderedMap {
   public:
     using value_type = std::pair<K, V>;
@@ -27,6 +28,12 @@ template <class K, class V> class OrderedMap {
         return items.back().second;
     }
     void Set(const K& key, V value) { (*this)[key] = std::move(value); }
+    // For a key known not to be present: no search.
+    V& AppendNew(K key, V value = {}) {
+        items.emplace_back(std::move(key), std::move(value));
+        return items.back().second;
+    }
+    void Reserve(std::size_t n) { items.reserve(n); }
     bool Remove(const K& key) {
         auto it = std::find_if(items.begin(), items.end(),
                                [&](const value_type& item) { return item.first == key; });

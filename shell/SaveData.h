@@ -14,7 +14,9 @@ struct SaveData {
     using IntMap = OrderedMap<std::string, int32_t>;
     using BoolMap = OrderedMap<std::string, bool>;
 
-    std::optional<OrderedMap<std::string, PayMap>> payHave;
+    // An entry may hold no map at all (the .NET build could store a null one); its receiver
+    // reads that as an empty map, and it is written back as null.
+    std::optional<OrderedMap<std::string, std::optional<PayMap>>> payHave;
     bool privacyPolicyAccepted = false;
     int32_t levelStarts = 0;
     float totalPlaytime = 0;

@@ -1,8 +1,9 @@
 #include "shell/SettingsData.h"
 #include "platform/core/Console.h"
 #include "platform/core/Resources.h"
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <vector>
 
 namespace Corvanth {
 
@@ -10,62 +11,74 @@ using nlohmann::json;
 
 namespace {
 
-// Reads the members of one group; each reader takes its member if present.
+// Reads the members of one group; each reader takes its member if present and well-formed.
+// A bad value leaves that field at its default and is one error; an unknown member is one
+// warning. Nothing here discards what the rest of the file says.
 class Group {
   public:
-    Group(const json& root, const char* name) : name(name) {
+    Group(const json& root, const char* name, SettingsData::Problems& problems)
+        : name(name), problems(problems) {
         if (!root.contains(name)) return;
-        node = &root.at(name);
-        if (!node->is_object()) throw std::runtime_error(std::string(name) + " is not an object");
+        const json& n = root.at(name);
+        if (!n.is_object()) {
+            problems.errors.push_back(std::string(name) + " is not an object; using its defaults");
+            return;
+        }
+        node = &n;
     }
     template <class T> void Read(const char* key, T& field) {
-        if (!node) return;
-        known.push_back(key);
-        if (!node->contains(key)) return;
-        const json& v = node->at(key);
+        const json* v = Member(key);
+        if (!v) return;
         if constexpr (std::is_same_v<T, bool>) {
-            if (!v.is_boolean()) throw Bad(key, "a boolean");
+            if (!v->is_boolean()) return Bad(key, "a boolean");
         } else if constexpr (std::is_same_v<T, float>) {
-            if (!v.is_number()) throw Bad(key, "a number");
+            if (!v->is_number()) return Bad(key, "a number");
         } else {
-            if (!v.is_string()) throw Bad(key, "a string");
+            if (!v->is_string()) return Bad(key, "a string");
         }
-        field = v.get<T>();
+        field = v->get<T>();
     }
     template <class E> void ReadEnum(const char* key, E& field, const char* a, const char* b) {
-        std::string text;
-        Read(key, text);
-        if (text.empty()) return;
-        if (text == a)
+        const json* v = Member(key);
+        if (!v) return;
+        const std::string want = std::string("\"") + a + "\" or \"" + b + "\"";
+        if (!v->is_string()) return Bad(key, want.c_str());
+        if (*v == a)
             field = E(0);
-        else if (text == b)
+        else if (*v == b)
             field = E(1);
         else
-            throw Bad(key, (std::string("\"") + a + "\" or \"" + b + "\"").c_str());
+            Bad(key, want.c_str());
     }
     void ReadColor(const char* key, glm::vec4& field) {
-        if (!node) return;
-        known.push_back(key);
-        if (!node->contains(key)) return;
-        const json& v = node->at(key);
-        if (!v.is_array() || v.size() != 4) throw Bad(key, "an array of 4 numbers");
-        for (int i = 0; i < 4; ++i) {
-            if (!v[i].is_number()) throw Bad(key, "an array of 4 numbers");
-            field[i] = v[i].get<float>();
-        }
+        const json* v = Member(key);
+        if (!v) return;
+        if (!v->is_array() || v->size() != 4) return Bad(key, "an array of 4 numbers");
+        for (int i = 0; i < 4; ++i)
+            if (!(*v)[i].is_number()) return Bad(key, "an array of 4 numbers");
+        for (int i = 0; i < 4; ++i)
+            field[i] = (*v)[i].get<float>();
     }
-    void RejectUnknown() const {
+    void WarnUnknown() const {
         if (!node) return;
         for (const auto& [key, value] : node->items())
             if (std::find(known.begin(), known.end(), key) == known.end())
-                throw std::runtime_error("unknown member " + std::string(name) + "." + key);
+                problems.warnings.push_back("unknown member " + std::string(name) + "." + key +
+                                            " is ignored");
     }
 
   private:
-    std::runtime_error Bad(const char* key, const char* what) const {
-        return std::runtime_error(std::string(name) + "." + key + " must be " + what);
+    const json* Member(const char* key) {
+        if (!node) return nullptr;
+        known.push_back(key);
+        return node->contains(key) ? &node->at(key) : nullptr;
+    }
+    void Bad(const char* key, const char* what) {
+        problems.errors.push_back(std::string(name) + "." + key + " must be " + what +
+                                  "; using its default");
     }
     const char* name;
+    SettingsData::Problems& problems;
     const json* node = nullptr;
     std::vector<std::string> known;
 };
@@ -74,45 +87,49 @@ const char* const kGroups[] = {"releaseSettings", "loadSettings", "otherSettings
 
 } // namespace
 
-bool SettingsData::FromJson(const std::string& text, SettingsData& out, std::string& error) {
+bool SettingsData::FromJson(const std::string& text, SettingsData& out, Problems& problems) {
+    json root;
     try {
-        const json root = json::parse(text);
-        if (!root.is_object()) throw std::runtime_error("the top level is not an object");
-        for (const auto& [key, value] : root.items())
-            if (std::find(std::begin(kGroups), std::end(kGroups), key) == std::end(kGroups))
-                throw std::runtime_error("unknown member " + key);
-        SettingsData s;
-        Group release(root, "releaseSettings");
-        release.ReadEnum("buildType", s.releaseSettings.buildType, "release", "development");
-        release.Read("privacyPolicyTitle", s.releaseSettings.privacyPolicyTitle);
-        release.Read("privacyPolicyURL", s.releaseSettings.privacyPolicyURL);
-        release.Read("privacyPolicyDescription", s.releaseSettings.privacyPolicyDescription);
-        release.RejectUnknown();
-        Group load(root, "loadSettings");
-        load.Read("loadSaveData", s.loadSettings.loadSaveData);
-        load.ReadEnum("loadingType", s.loadSettings.loadingType, "directly", "async");
-        load.ReadEnum("loadingStyle", s.loadSettings.loadingStyle, "black", "loadingScreen");
-        load.ReadColor("loadingColor", s.loadSettings.loadingColor);
-        load.RejectUnknown();
-        Group other(root, "otherSettings");
-        other.Read("haptics", s.otherSettings.haptics);
-        other.Read("fadeTime", s.otherSettings.fadeTime);
-        other.Read("timeDistance", s.otherSettings.timeDistance);
-        other.Read("imageFadeInTime", s.otherSettings.imageFadeInTime);
-        other.RejectUnknown();
-        Group ui(root, "uiSettings");
-        ui.Read("textStyles", s.uiSettings.textStyles);
-        ui.Read("levelText", s.uiSettings.levelText);
-        ui.Read("includeCurrentLevel", s.uiSettings.includeCurrentLevel);
-        ui.Read("levelCompletedText", s.uiSettings.levelCompletedText);
-        ui.Read("levelFailedText", s.uiSettings.levelFailedText);
-        ui.RejectUnknown();
-        out = s;
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
+        root = json::parse(text);
+    } catch (const json::exception& e) {
+        problems.errors.push_back(std::string("not valid JSON: ") + e.what());
         return false;
     }
+    if (!root.is_object()) {
+        problems.errors.push_back("the top level is not an object");
+        return false;
+    }
+    for (const auto& [key, value] : root.items())
+        if (std::find(std::begin(kGroups), std::end(kGroups), key) == std::end(kGroups))
+            problems.warnings.push_back("unknown member " + key + " is ignored");
+    SettingsData s;
+    Group release(root, "releaseSettings", problems);
+    release.ReadEnum("buildType", s.releaseSettings.buildType, "release", "development");
+    release.Read("privacyPolicyTitle", s.releaseSettings.privacyPolicyTitle);
+    release.Read("privacyPolicyURL", s.releaseSettings.privacyPolicyURL);
+    release.Read("privacyPolicyDescription", s.releaseSettings.privacyPolicyDescription);
+    release.WarnUnknown();
+    Group load(root, "loadSettings", problems);
+    load.Read("loadSaveData", s.loadSettings.loadSaveData);
+    load.ReadEnum("loadingType", s.loadSettings.loadingType, "directly", "async");
+    load.ReadEnum("loadingStyle", s.loadSettings.loadingStyle, "black", "loadingScreen");
+    load.ReadColor("loadingColor", s.loadSettings.loadingColor);
+    load.WarnUnknown();
+    Group other(root, "otherSettings", problems);
+    other.Read("haptics", s.otherSettings.haptics);
+    other.Read("fadeTime", s.otherSettings.fadeTime);
+    other.Read("timeDistance", s.otherSettings.timeDistance);
+    other.Read("imageFadeInTime", s.otherSettings.imageFadeInTime);
+    other.WarnUnknown();
+    Group ui(root, "uiSettings", problems);
+    ui.Read("textStyles", s.uiSettings.textStyles);
+    ui.Read("levelText", s.uiSettings.levelText);
+    ui.Read("includeCurrentLevel", s.uiSettings.includeCurrentLevel);
+    ui.Read("levelCompletedText", s.uiSettings.levelCompletedText);
+    ui.Read("levelFailedText", s.uiSettings.levelFailedText);
+    ui.WarnUnknown();
+    out = s;
+    return true;
 }
 
 SettingsData SettingsData::Load(const platform::Resources& resources, platform::Console& console) {
@@ -120,10 +137,17 @@ SettingsData SettingsData::Load(const platform::Resources& resources, platform::
     const auto path = resources.Find("SettingsData");
     const auto text = resources.LoadText("SettingsData");
     if (!path || !text) return settings;
-    std::string error;
-    if (!FromJson(*text, settings, error))
-        console.Error("Settings file " + path->filename().string() + " is malformed (" + error +
+    Problems problems;
+    const std::string file = "Settings file " + path->filename().string();
+    if (!FromJson(*text, settings, problems)) {
+        console.Error(file + " is malformed (" + problems.errors.front() +
                       "); using the default settings");
+        return settings;
+    }
+    for (const std::string& e : problems.errors)
+        console.Error(file + ": " + e);
+    for (const std::string& w : problems.warnings)
+        console.Warning(file + ": " + w);
     return settings;
 }
 

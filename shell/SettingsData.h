@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Console;
@@ -46,11 +47,16 @@ struct SettingsData {
     OtherSettings otherSettings;
     UISettings uiSettings;
 
-    // Parses the asset's JSON text. On any fault (bad JSON, unknown member, wrong type) the
-    // whole asset is refused: returns false with the reason, and `out` is left untouched.
-    static bool FromJson(const std::string& text, SettingsData& out, std::string& error);
-    // The asset by name: defaults when it is absent; defaults and one console error naming
-    // the file when it is malformed.
+    struct Problems {
+        std::vector<std::string> errors;   // a value that was not used
+        std::vector<std::string> warnings; // a member that means nothing here
+    };
+    // Parses the asset's JSON text. Only text that is not a JSON object is refused (false, and
+    // `out` is left untouched); otherwise a field with a bad value keeps its default, unknown
+    // members are ignored, and each is listed in problems.
+    static bool FromJson(const std::string& text, SettingsData& out, Problems& problems);
+    // The asset by name: defaults when it is absent or not JSON (one console error naming the
+    // file); otherwise one error per bad value and one warning per unknown member.
     static SettingsData Load(const platform::Resources& resources, platform::Console& console);
     std::string ToJson() const;
 };

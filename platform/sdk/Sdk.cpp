@@ -1,5 +1,6 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/core/Console.h"
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -44,10 +45,39 @@ void EventStream::ReportEvent(const std::string& name, const AnalyticsParams& pa
     buffer.push_back(line.dump());
 }
 
+namespace {
+
+// A kill or a full disk can leave the last line half written; appending after it would glue the
+// next event onto the fragment. Cuts the file back to its last complete line.
+void CutTornLine(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0) return;
+    std::ifstream in(path, std::ios::binary);
+    std::uintmax_t end = size;
+    char chunk[4096];
+    while (end > 0) {
+        const std::uintmax_t n = std::min<std::uintmax_t>(end, sizeof chunk);
+        in.seekg(static_cast<std::streamoff>(end - n));
+        if (!in.read(chunk, static_cast<std::streamsize>(n))) return;
+        for (std::uintmax_t i = n; i-- > 0;)
+            if (chunk[i] == '\n') {
+                const std::uintmax_t keep = end - n + i + 1;
+                if (keep != size) std::filesystem::resize_file(path, keep, ec);
+                return;
+            }
+        end -= n;
+    }
+    std::filesystem::resize_file(path, 0, ec); // one fragment and nothing before it
+}
+
+} // namespace
+
 void EventStream::Flush() {
     if (buffer.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
+    CutTornLine(path);
     std::ofstream out(path, std::ios::app | std::ios::binary);
     for (const std::string& line : buffer)
         out << line << '\n';

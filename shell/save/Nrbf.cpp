@@ -375,13 +375,18 @@ class Writer {
         switch (p.kind) {
         case kStrMap:
             for (const auto& [key, inner] :
-                 *static_cast<const OrderedMap<std::string, SaveData::PayMap>*>(p.map)) {
+                 *static_cast<const OrderedMap<std::string, std::optional<SaveData::PayMap>>*>(
+                     p.map)) {
                 PairHead(kStrMap);
                 Key(key);
+                if (!inner) {
+                    Put(kObjectNull);
+                    continue;
+                }
                 Put(kMemberReference);
                 const int32_t id = RefNew();
                 I32(id);
-                queue.push_back({Pending::kDict, kPayInt, id, &inner, inner.size()});
+                queue.push_back({Pending::kDict, kPayInt, id, &*inner, inner->size()});
             }
             break;
         case kStrInt:
@@ -552,25 +557,64 @@ enum : uint16_t {
     kVerifiedComparer = 1 << 8
 };
 
-enum class ValueKind : uint8_t { kPrim, kNull, kRef, kInline };
+// Four bytes wide: a narrower field makes each value a partial store the CPU cannot forward.
+enum class ValueKind : uint32_t { kPrim, kNull, kRef, kInline };
 
+// Offsets fit 32 bits: Parse refuses anything above kMaxFileBytes.
 struct Value {
     ValueKind kind;
     int32_t v; // primitive bits, referenced id, or inline object index
-    std::size_t offset;
+    uint32_t offset;
 };
 
 enum class ObjKind : uint8_t { kClass, kString, kArray };
 
 struct Object {
-    ObjKind kind;
-    bool used = false;
+    std::string_view text; // a string's text; an array's element type name
     int32_t id;
     uint32_t meta = 0;  // classes
     uint32_t first = 0; // into values: members of a class, elements of an array
     uint32_t count = 0;
-    std::string_view text; // a string's text; an array's element type name
-    std::size_t offset;
+    uint32_t offset;
+    ObjKind kind;
+    bool used = false;
+};
+
+// The most objects and values a file within the limits holds (every map full, every payHave
+// entry with all four kinds, no key shared): per payHave entry 12 objects and 23 values, per
+// entry of the other maps 2 and 3, plus the fixed records. They bound the reader's tables, so
+// a small hostile file cannot make it allocate far more than the file's size.
+constexpr std::size_t kMaxObjects = (12 + 4 * 2) * kMaxMapEntries + 64;
+constexpr std::size_t kMaxValues = (23 + 4 * 3) * kMaxMapEntries + 64;
+
+// Key texts of one map, to find a repeated key without comparing every pair of keys.
+class KeySet {
+  public:
+    void Reset(std::size_t n) {
+        std::size_t cap = 16;
+        while (cap < n * 2)
+            cap *= 2;
+        slots.assign(cap, Slot{});
+    }
+    // False when text is already in the set.
+    bool Add(std::string_view text) {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(text)&mask;; i = (i + 1) & mask) {
+            Slot& s = slots[i];
+            if (!s.used) {
+                s = {text, true};
+                return true;
+            }
+            if (s.text == text) return false;
+        }
+    }
+
+  private:
+    struct Slot {
+        std::string_view text;
+        bool used = false;
+    };
+    std::vector<Slot> slots;
 };
 
 // Object id to index, open addressing; ids are any non-zero int32.
@@ -584,7 +628,7 @@ class IdMap {
     }
     // False when the id is already present.
     bool Insert(int32_t id, uint32_t index) {
-        if ((used + 1) * 2 > slots.size()) Rehash(slots.size() * 2);
+        if ((used + 1) * 2 > slots.size()) Rehash(std::max<std::size_t>(64, slots.size() * 2));
         Slot& s = Locate(id);
         if (s.id != 0) return false;
         s = {id, index};
@@ -618,11 +662,11 @@ class IdMap {
                 ++used;
             }
     }
-    std::vector<Slot> slots = std::vector<Slot>(64);
+    std::vector<Slot> slots;
     std::size_t used = 0;
 };
 
-constexpr uint32_t kMaxMembers = 64; // the widest class of the record has 14
+constexpr uint32_t kMaxMembers = 14; // SaveData, the widest class of the record
 constexpr int kMaxInlineDepth = 3;   // array element > pair > PayType key
 constexpr std::size_t kMaxLibraries = 16;
 
@@ -630,9 +674,12 @@ class Reader {
   public:
     explicit Reader(std::span<const uint8_t> bytes) : p(bytes.data()), size(bytes.size()) {
         // About what the runtime's files hold per byte; the vectors grow past it if need be.
-        objects.reserve(size / 48 + 16);
-        values.reserve(size / 24 + 16);
-        ids.Reserve(size / 48 + 16);
+        const std::size_t objectGuess = std::min(size / 48 + 16, kMaxObjects);
+        objects.reserve(objectGuess);
+        values.reserve(std::min(size / 24 + 16, kMaxValues));
+        ids.Reserve(objectGuess);
+        metas.reserve(32);
+        members.reserve(128);
     }
 
     SaveData Read() {
@@ -643,9 +690,12 @@ class Reader {
   private:
     // --- the byte level
     void Need(std::size_t n) {
-        if (size - pos < n)
-            Fail(pos, "the file ends early: " + std::to_string(n) + " more bytes needed, " +
-                          std::to_string(size - pos) + " left");
+        if (size - pos < n) [[unlikely]]
+            EndsEarly(n);
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] void EndsEarly(std::size_t n) {
+        Fail(pos, "the file ends early: " + std::to_string(n) + " more bytes needed, " +
+                      std::to_string(size - pos) + " left");
     }
     uint8_t U8() {
         Need(1);
@@ -736,10 +786,49 @@ class Reader {
 
     uint32_t NewObject(ObjKind kind, int32_t id, std::size_t at) {
         if (id == 0) Fail(at, "object id 0");
+        if (objects.size() >= kMaxObjects)
+            Fail(at, "more than " + std::to_string(kMaxObjects) +
+                         " objects, more than a save within the limits holds");
         const auto index = static_cast<uint32_t>(objects.size());
         if (!ids.Insert(id, index)) Fail(at, "object id " + std::to_string(id) + " appears twice");
-        objects.push_back({kind, false, id, 0, 0, 0, {}, at});
+        objects.push_back({{}, id, 0, 0, 0, static_cast<uint32_t>(at), kind, false});
         return index;
+    }
+
+    // Room for n more values.
+    uint32_t NewValues(std::size_t n, std::size_t at) {
+        if (values.size() + n > kMaxValues)
+            Fail(at, "more than " + std::to_string(kMaxValues) +
+                         " values, more than a save within the limits holds");
+        const auto first = static_cast<uint32_t>(values.size());
+        values.resize(values.size() + n);
+        return first;
+    }
+
+    // The runtime writes the root first; checking it before anything else is kept means a file
+    // of some other content is refused before it can fill the tables.
+    void CheckRoot(int32_t id, const Meta& meta, std::size_t at) {
+        if (id != rootId)
+            Fail(at, "the first object is " + std::to_string(id) + ", not the root object " +
+                         std::to_string(rootId));
+        if (meta.name != kSaveDataClass || meta.system)
+            Fail(at, "the root object is " +
+                         std::string(meta.system ? "runtime class " : "class ") + Quote(meta.name) +
+                         (meta.system ? " (no library)" : "") + "; expected class " +
+                         std::string(kSaveDataClass) + " of the game's library");
+        if (meta.count != kSaveMemberCount)
+            Fail(at, "SaveData has " + std::to_string(meta.count) + " members; expected " +
+                         std::to_string(kSaveMemberCount));
+        for (std::size_t i = 0; i < kSaveMemberCount; ++i) {
+            const Member& m = members[meta.first + i];
+            const SaveMember& want = kSaveMembers[i];
+            const bool typeOk =
+                want.prim ? (m.type == kPrimitive && m.prim == want.prim) : IsMap(m);
+            if (m.name != want.name || !typeOk)
+                Fail(at, "SaveData member " + std::to_string(i) + " is " + Quote(m.name) +
+                             " of the wrong kind; expected " + Quote(want.name));
+        }
+        rootSeen = true;
     }
 
     uint32_t ClassRecord(uint8_t type, std::size_t at, int depth) {
@@ -757,11 +846,11 @@ class Reader {
         } else {
             meta = ClassMetadata(type == kSystemClassWithMembersAndTypes);
         }
+        if (!rootSeen) CheckRoot(id, metas[meta], at);
         const uint32_t index = NewObject(ObjKind::kClass, id, at);
         const Meta m = metas[meta]; // a copy: nested records add metadata
         // The slots are taken first; nested inline records append their own after them.
-        const auto first = static_cast<uint32_t>(values.size());
-        values.resize(values.size() + m.count);
+        const uint32_t first = NewValues(m.count, at);
         for (uint32_t i = 0; i < m.count; ++i) {
             const Member member = members[m.first + i];
             const Value v = MemberValue(member, depth);
@@ -820,33 +909,35 @@ class Reader {
             if (m.prim == kBoolean) {
                 const uint8_t b = U8();
                 if (b > 1) Fail(at, "boolean " + Quote(m.name) + " is " + std::to_string(b));
-                return {ValueKind::kPrim, b, at};
+                return {ValueKind::kPrim, b, static_cast<uint32_t>(at)};
             }
-            return {ValueKind::kPrim, I32(), at}; // Int32 and Single are four bytes
+            return {ValueKind::kPrim, I32(), static_cast<uint32_t>(at)}; // Int32 and Single
         }
-        return ObjectValue(at, depth);
+        return ObjectValue(at, depth, m.type == kString || m.type == kObject);
     }
 
-    // A value of reference type: an inline string or object, a reference, or null.
-    Value ObjectValue(std::size_t at, int depth) {
+    // A value of reference type: an inline string (where one may stand) or object, a
+    // reference, or null.
+    Value ObjectValue(std::size_t at, int depth, bool stringOk) {
         for (;;) {
             const uint8_t type = U8();
             switch (type) {
             case kObjectNull:
-                return {ValueKind::kNull, 0, at};
+                return {ValueKind::kNull, 0, static_cast<uint32_t>(at)};
             case kMemberReference:
-                return {ValueKind::kRef, I32(), at};
+                return {ValueKind::kRef, I32(), static_cast<uint32_t>(at)};
             case kObjectString: {
+                if (!stringOk) Fail(at, "a string stands where an object belongs");
                 const int32_t id = I32();
                 const std::string_view text = String(true);
                 objects[NewObject(ObjKind::kString, id, at)].text = text;
-                return {ValueKind::kRef, id, at};
+                return {ValueKind::kRef, id, static_cast<uint32_t>(at)};
             }
             case kClassWithId:
             case kSystemClassWithMembersAndTypes:
             case kClassWithMembersAndTypes:
                 return {ValueKind::kInline, static_cast<int32_t>(ClassRecord(type, at, depth + 1)),
-                        at};
+                        static_cast<uint32_t>(at)};
             case kLibrary: // a library may precede the record that first needs it
                 Library(at);
                 at = pos;
@@ -858,6 +949,7 @@ class Reader {
     }
 
     void Array(std::size_t at) {
+        if (!rootSeen) Fail(at, "an array comes before the root object");
         const int32_t id = I32();
         const std::size_t typeAt = pos;
         if (const uint8_t shape = U8(); shape != 0)
@@ -867,6 +959,10 @@ class Reader {
             Fail(rankAt, "array rank " + std::to_string(rank) + " is not 1");
         const std::size_t lengthAt = pos;
         const int32_t length = Count("array length");
+        // Arrays hold only dictionary entries.
+        if (static_cast<std::size_t>(length) > kMaxMapEntries)
+            Fail(lengthAt, "array of " + std::to_string(length) + " entries; at most " +
+                               std::to_string(kMaxMapEntries) + " are accepted");
         const std::size_t elemAt = pos;
         const uint8_t elemType = U8();
         if (elemType != kSystemClass && elemType != kClass)
@@ -878,10 +974,9 @@ class Reader {
             Fail(lengthAt, "array length " + std::to_string(length) + " exceeds what the " +
                                std::to_string(size - pos) + " bytes left can hold");
         const uint32_t index = NewObject(ObjKind::kArray, id, at);
-        const auto first = static_cast<uint32_t>(values.size());
-        values.resize(values.size() + static_cast<std::size_t>(length));
+        const uint32_t first = NewValues(static_cast<std::size_t>(length), at);
         for (int32_t i = 0; i < length; ++i) {
-            const Value v = ObjectValue(pos, 0);
+            const Value v = ObjectValue(pos, 0, false);
             if (v.kind == ValueKind::kNull) Fail(v.offset, "a dictionary entry is null");
             values[first + static_cast<uint32_t>(i)] = v;
         }
@@ -920,26 +1015,8 @@ class Reader {
     }
 
     SaveData Resolve() {
-        const uint32_t* rootIndex = ids.Find(rootId);
-        if (!rootIndex) Fail(1, "the root object " + std::to_string(rootId) + " is missing");
-        const Object& root = objects[*rootIndex];
-        if (root.kind != ObjKind::kClass) Fail(root.offset, "the root object is not a class");
-        const Meta& meta = metas[root.meta];
-        if (meta.name != kSaveDataClass || meta.system)
-            Fail(root.offset, "the file holds class " + Quote(meta.name) + ", not " +
-                                  std::string(kSaveDataClass));
-        if (meta.count != kSaveMemberCount)
-            Fail(root.offset, "SaveData has " + std::to_string(meta.count) + " members, not " +
-                                  std::to_string(kSaveMemberCount));
-        for (std::size_t i = 0; i < kSaveMemberCount; ++i) {
-            const Member& m = members[meta.first + i];
-            const SaveMember& want = kSaveMembers[i];
-            const bool typeOk =
-                want.prim ? (m.type == kPrimitive && m.prim == want.prim) : IsMap(m);
-            if (m.name != want.name || !typeOk)
-                Fail(root.offset, "SaveData member " + std::to_string(i) + " is " + Quote(m.name) +
-                                      " of the wrong kind; expected " + Quote(want.name));
-        }
+        if (!rootSeen) Fail(pos, "the file holds no root object");
+        const Object& root = objects[*ids.Find(rootId)];
         const Value* v = &values[root.first];
         SaveData d;
         if (v[0].kind != ValueKind::kNull) d.payHave = PayHave(v[0]);
@@ -1024,10 +1101,6 @@ class Reader {
         ClaimOnce(arr, "an entries array");
         if (arr.count > 0 && hashSize == 0)
             Fail(v[2].offset, std::string(what) + " has entries but HashSize 0");
-        if (arr.count > kMaxMapEntries)
-            Fail(arr.offset, std::string(what) + " has " + std::to_string(arr.count) +
-                                 " entries; at most " + std::to_string(kMaxMapEntries) +
-                                 " are accepted");
         return {&values[arr.first], arr.count};
     }
 
@@ -1062,17 +1135,17 @@ class Reader {
         const Object& s = Deref(key, "a key");
         if (s.kind != ObjKind::kString)
             Fail(key.offset, std::string(what) + " key is not a string");
-        const std::size_t before = map.size();
-        V& slot = map[std::string(s.text)];
-        if (map.size() == before)
+        if (!keys.Add(s.text))
             Fail(key.offset, std::string(what) + " has key " + Quote(s.text) + " twice");
-        return slot;
+        return map.AppendNew(std::string(s.text));
     }
 
     template <class V>
     OrderedMap<std::string, V> StringMap(const Value& ref, uint8_t prim, const char* what) {
         const Pairs pairs = Dictionary(ref, what);
         OrderedMap<std::string, V> map;
+        map.Reserve(pairs.count);
+        keys.Reset(pairs.count);
         for (uint32_t i = 0; i < pairs.count; ++i) {
             const Value* kv = Pair(pairs.first[i], false, prim, what);
             Insert(map, kv[0], what) = static_cast<V>(kv[1].v);
@@ -1080,14 +1153,15 @@ class Reader {
         return map;
     }
 
-    OrderedMap<std::string, SaveData::PayMap> PayHave(const Value& ref) {
+    OrderedMap<std::string, std::optional<SaveData::PayMap>> PayHave(const Value& ref) {
         const Pairs pairs = Dictionary(ref, "payHave");
-        OrderedMap<std::string, SaveData::PayMap> map;
+        OrderedMap<std::string, std::optional<SaveData::PayMap>> map;
+        map.Reserve(pairs.count);
+        keys.Reset(pairs.count);
         for (uint32_t i = 0; i < pairs.count; ++i) {
             const Value* kv = Pair(pairs.first[i], false, 0, "payHave");
-            SaveData::PayMap& inner = Insert(map, kv[0], "payHave");
-            if (kv[1].kind == ValueKind::kNull) Fail(kv[1].offset, "a payHave entry has no map");
-            inner = PayMap(kv[1]);
+            std::optional<SaveData::PayMap>& inner = Insert(map, kv[0], "payHave");
+            if (kv[1].kind != ValueKind::kNull) inner = PayMap(kv[1]);
         }
         return map;
     }
@@ -1095,6 +1169,7 @@ class Reader {
     SaveData::PayMap PayMap(const Value& ref) {
         const Pairs pairs = Dictionary(ref, "a payHave entry");
         SaveData::PayMap map;
+        map.Reserve(pairs.count);
         unsigned seen = 0;
         for (uint32_t i = 0; i < pairs.count; ++i) {
             const Value* kv = Pair(pairs.first[i], true, kInt32, "a payHave entry");
@@ -1113,7 +1188,7 @@ class Reader {
                 Fail(raw.offset, "pay type " + std::to_string(raw.v) + " is not a known kind");
             if (seen & (1u << raw.v)) Fail(raw.offset, "a payHave entry repeats a pay type");
             seen |= 1u << raw.v;
-            map[static_cast<PayType>(raw.v)] = kv[1].v;
+            map.AppendNew(static_cast<PayType>(raw.v), kv[1].v);
         }
         return map;
     }
@@ -1122,6 +1197,8 @@ class Reader {
     std::size_t size;
     std::size_t pos = 0;
     int32_t rootId = 0;
+    bool rootSeen = false;
+    KeySet keys;
     std::vector<int32_t> libraries;
     std::vector<Member> members;
     std::vector<Meta> metas;
@@ -1144,12 +1221,28 @@ std::string CheckWritable(const SaveData& d) {
           check(d.employersLevel, "employersLevel"), check(d.employerBuild, "employerBuild")})
         if (!why.empty()) return why;
     if (d.payHave)
-        for (const auto& [key, inner] : *d.payHave)
-            for (const auto& [type, value] : inner)
+        for (const auto& [key, inner] : *d.payHave) {
+            if (!inner) continue;
+            if (inner->size() > 4)
+                return "payHave entry " + Quote(key) + " has " + std::to_string(inner->size()) +
+                       " kinds; there are 4";
+            for (const auto& [type, value] : *inner)
                 if (PayTypeName(type).empty())
                     return "payHave entry " + Quote(key) + " has unknown pay type " +
                            std::to_string(static_cast<int32_t>(type));
+        }
     return {};
+}
+
+std::string SerializeChecked(const SaveData& d, std::vector<uint8_t>& out) {
+    out.clear();
+    if (std::string why = CheckWritable(d); !why.empty()) return why;
+    SerializeTo(d, out);
+    if (out.size() <= kMaxFileBytes) return {};
+    const std::string why = "the record takes " + std::to_string(out.size()) + " bytes; at most " +
+                            std::to_string(kMaxFileBytes) + " can be saved";
+    out.clear();
+    return why;
 }
 
 void SerializeTo(const SaveData& d, std::vector<uint8_t>& out) {
@@ -1175,6 +1268,11 @@ std::string ParseError::Describe() const {
 
 ParseResult Parse(std::span<const uint8_t> bytes) {
     ParseResult result;
+    if (bytes.size() > kMaxFileBytes) {
+        result.error = {0, "the file has " + std::to_string(bytes.size()) + " bytes; at most " +
+                               std::to_string(kMaxFileBytes) + " are accepted"};
+        return result;
+    }
     try {
         result.record = Reader(bytes).Read();
     } catch (Failure& f) {

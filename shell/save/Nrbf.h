@@ -18,15 +18,19 @@ namespace Corvanth::save {
 inline constexpr std::string_view kGameLibrary =
     "Corvanth.Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// The reader refuses larger maps (the game's content has a few dozen entries per map). They
-// bound the reader's work: OrderedMap inserts are linear.
-inline constexpr std::size_t kMaxMapEntries = 10000;
+// The limits of a save, one set for both sides: the reader refuses a file beyond them, and the
+// writer refuses (and the store does not write) a record that would be. A real record is about
+// 30 KB with a few dozen entries per map, so both lie far above any game.
+inline constexpr std::size_t kMaxMapEntries = 10000;                // per map
+inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20; // the whole file
 
-// The largest file read at all: a save with every map at its limit stays far below it.
-inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
-
-// Why a record cannot be written so that this reader takes it back, or empty when it can.
+// Why a record cannot be written so that this reader takes it back, or empty when it can. The
+// byte limit is only known once serialised; SerializeChecked checks everything.
 std::string CheckWritable(const SaveData& data);
+
+// Serialises into out (cleared first, capacity reused) and returns empty, or returns why the
+// reader would refuse the result (a limit is exceeded; out then holds nothing to write).
+std::string SerializeChecked(const SaveData& data, std::vector<uint8_t>& out);
 
 // Equal key texts are written once and referenced afterwards (employer names are shared by
 // the two employer maps, as the runtime writes an interned name). An empty map is written in

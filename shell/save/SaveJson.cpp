@@ -86,8 +86,9 @@ std::optional<OrderedMap<std::string, V>> StringMap(const Json& j, const std::st
     return map;
 }
 
-SaveData::PayMap PayMap(const Json& j, const std::string& where) {
-    if (!j.is_object()) Refuse(where, "expected an object, got " + TypeName(j));
+std::optional<SaveData::PayMap> PayMap(const Json& j, const std::string& where) {
+    if (j.is_null()) return std::nullopt;
+    if (!j.is_object()) Refuse(where, "expected an object or null, got " + TypeName(j));
     SaveData::PayMap map;
     for (const auto& [key, value] : j.items()) {
         const std::optional<PayType> type = PayTypeFromName(key);
@@ -117,7 +118,7 @@ SaveData Record(const Json& j) {
     for (const char* m : kMembers)
         if (!j.contains(m)) Refuse(m, "missing");
     SaveData d;
-    d.payHave = StringMap<SaveData::PayMap>(j.at("payHave"), "payHave", PayMap);
+    d.payHave = StringMap<std::optional<SaveData::PayMap>>(j.at("payHave"), "payHave", PayMap);
     d.privacyPolicyAccepted = Bool(j.at("privacyPolicyAccepted"), "privacyPolicyAccepted");
     d.levelStarts = Int(j.at("levelStarts"), "levelStarts");
     d.totalPlaytime = Float(j.at("totalPlaytime"), "totalPlaytime");
@@ -142,9 +143,10 @@ JsonResult ToJson(const SaveData& d) {
     auto name = [](const std::string& s) { return s; };
     auto same = [](auto v) { return v; };
     Json j = Json::object();
-    j["payHave"] = MapJson(d.payHave, name, [&](const SaveData::PayMap& inner) {
+    j["payHave"] = MapJson(d.payHave, name, [&](const std::optional<SaveData::PayMap>& inner) {
+        if (!inner) return Json(nullptr);
         Json obj = Json::object();
-        for (const auto& [type, value] : inner)
+        for (const auto& [type, value] : *inner)
             obj[std::string(PayTypeName(type))] = value;
         return obj;
     });

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -19,6 +21,16 @@ FsStatus Errno(const char* op, const fs::path& path, int error = errno) {
     return {error,
             std::string(op) + " " + path.string() + ": " + std::generic_category().message(error)};
 }
+
+// flock on the directory's descriptor: released when it is closed, also when the process dies.
+class FlockLock final : public DirectoryLock {
+  public:
+    explicit FlockLock(int fd) : fd(fd) {}
+    ~FlockLock() override { ::close(fd); }
+
+  private:
+    int fd;
+};
 
 class PosixFileSystem final : public FileSystem {
   public:
@@ -57,7 +69,9 @@ class PosixFileSystem final : public FileSystem {
     }
 
     FsStatus WriteNew(const fs::path& file, std::span<const uint8_t> bytes) override {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // Exclusive and not through a link: a name planted in the directory is never written.
+        const int fd =
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) return Errno("create", file);
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -91,6 +105,26 @@ class PosixFileSystem final : public FileSystem {
 
     void Remove(const fs::path& file) override { ::unlink(file.c_str()); }
 
+    std::vector<std::string> List(const fs::path& dir) override {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            names.push_back(it->path().filename().string());
+        return names;
+    }
+
+    FsStatus LockDirectory(const fs::path& dir, std::unique_ptr<DirectoryLock>& out) override {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return Errno("open", dir);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return Errno("lock", dir, e);
+        }
+        out = std::make_unique<FlockLock>(fd);
+        return {};
+    }
+
     FsStatus CreateDirectories(const fs::path& dir) override {
         std::error_code ec;
         fs::create_directories(dir, ec);
@@ -116,6 +150,14 @@ class PosixFileSystem final : public FileSystem {
     }
 };
 
+// Unpredictable, so nobody can plant a file or link at the name beforehand.
+std::string RandomSuffix() {
+    std::random_device bits; // the system's entropy source
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%08x%08x", bits(), bits());
+    return buf;
+}
+
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -134,36 +176,82 @@ std::shared_ptr<FileSystem> RealFileSystem() {
 
 SaveStore::SaveStore(fs::path file, bool enabled, Logger log, SaveStoreOptions options)
     : file(file), directory(file.has_parent_path() ? file.parent_path() : fs::path(".")),
-      temp(file.string() + ".tmp-" + std::to_string(::getpid())), enabled(enabled),
-      log(std::move(log)), options(std::move(options)) {
+      enabled(enabled), log(std::move(log)), options(std::move(options)) {
     fs = this->options.fileSystem ? this->options.fileSystem : RealFileSystem();
 }
 
 SaveStore::~SaveStore() {
+    if (enabled) Flush();
     {
-        std::lock_guard lock(state);
+        std::lock_guard guard(state);
         stop = true;
     }
     wake.notify_all();
     if (syncer.joinable()) syncer.join();
-    if (enabled) Flush();
+}
+
+void SaveStore::Disable(const std::string& why) {
+    if (disabled) return;
+    disabled = why;
+    log(LogLevel::Error, why);
+}
+
+// True when saving may go on: the lock is held, or cannot be had on this file system. A
+// missing directory is created first only when create is set (by the first save).
+bool SaveStore::Lock(bool create) {
+    if (lock || lockUnsupported || !options.lockDirectory) return true;
+    FsStatus status = fs->LockDirectory(directory, lock);
+    if (status.error == ENOENT && create) {
+        if (FsStatus made = fs->CreateDirectories(directory); !made.Ok())
+            return SaveFailed(made.what);
+        status = fs->LockDirectory(directory, lock);
+    }
+    if (status.Ok()) {
+        RemoveStaleTemps();
+        return true;
+    }
+    if (status.error == EWOULDBLOCK) {
+        heldElsewhere = true;
+        Disable("Another game is running on the data directory " + directory.string() +
+                "; this one will not save its progress");
+        return false;
+    }
+    if (status.error == ENOENT || status.error == ENOTDIR) return true; // first save decides
+    if (!lockUnsupported)
+        log(LogLevel::Warning, "Cannot lock the data directory (" + status.what +
+                                   "); a second game on it would not be noticed");
+    lockUnsupported = true;
+    return true;
+}
+
+// A run killed mid-write leaves its temporary file; with the lock held, none is in use.
+void SaveStore::RemoveStaleTemps() {
+    const std::string prefix = file.filename().string() + std::string(kTempInfix);
+    for (const std::string& name : fs->List(directory))
+        if (name.starts_with(prefix)) fs->Remove(directory / name);
 }
 
 SaveData SaveStore::Load() {
     if (!enabled) return {};
+    if (!Lock(false)) return {};
     std::vector<uint8_t> bytes;
     const FsStatus read = fs->Read(file, bytes, kMaxFileBytes);
     // A first run: the first save creates the file (and reports a directory in the way).
     if (read.error == ENOENT || read.error == ENOTDIR) return {};
-    std::string reason;
-    if (read.Ok()) {
-        ParseResult parsed = Parse(bytes);
-        if (parsed) return std::move(*parsed.record);
-        reason = parsed.error.Describe();
-    } else {
-        reason = read.what;
+    if (read.error == EFBIG) { // the writer never writes so much: not a save of ours
+        MoveAside(read.what);
+        return {};
     }
-    MoveAside(reason);
+    if (!read.Ok()) {
+        // Not the file's fault (permissions, the disk, a directory in its place): keep it as
+        // it is and leave it for a run that can read it.
+        Disable("Save file " + file.string() + " cannot be read (" + read.what +
+                "); it is left untouched, and progress of this run will not be saved");
+        return {};
+    }
+    ParseResult parsed = Parse(bytes);
+    if (parsed) return std::move(*parsed.record);
+    MoveAside(parsed.error.Describe());
     return {};
 }
 
@@ -180,9 +268,9 @@ fs::path SaveStore::MoveAside(const std::string& reason) {
                                  "); moved it to " + aside.string() + " and started a new game");
         return aside;
     }
-    log(LogLevel::Error, "Save file " + file.string() + " cannot be read (" + reason +
-                             ") and could not be moved to " + aside.string() + " (" + moved.what +
-                             "); started a new game, and the next save replaces it");
+    Disable("Save file " + file.string() + " cannot be read (" + reason +
+            ") and could not be moved to " + aside.string() + " (" + moved.what +
+            "); it is left untouched, and progress of this run will not be saved");
     return {};
 }
 
@@ -204,11 +292,18 @@ void SaveStore::SaveWorked() {
 }
 
 FsStatus SaveStore::Replace(const std::vector<uint8_t>& bytes) {
-    FsStatus status = fs->WriteNew(temp, bytes);
-    if (status.error == ENOENT) { // the data directory is missing: create it
-        if (FsStatus made = fs->CreateDirectories(directory); !made.Ok()) return made;
+    FsStatus status;
+    fs::path temp;
+    for (int attempt = 0; attempt < 4; ++attempt) { // a taken name is never written through
+        temp = file.string() + std::string(kTempInfix) + RandomSuffix();
         status = fs->WriteNew(temp, bytes);
+        if (status.error == ENOENT) { // the data directory went missing: create it
+            if (FsStatus made = fs->CreateDirectories(directory); !made.Ok()) return made;
+            status = fs->WriteNew(temp, bytes);
+        }
+        if (status.error != EEXIST) break;
     }
+    if (status.error == EEXIST) return status;
     if (status.Ok()) status = fs->Rename(temp, file);
     if (!status.Ok()) fs->Remove(temp);
     return status;
@@ -219,7 +314,7 @@ bool SaveStore::ReportBackground() {
     std::string error;
     bool fresh;
     {
-        std::lock_guard lock(state);
+        std::lock_guard guard(state);
         fresh = !writeReported;
         writeReported = true;
         error = writeError;
@@ -234,6 +329,7 @@ bool SaveStore::ReportBackground() {
 
 bool SaveStore::Save(const SaveData* held) {
     if (!enabled) return true;
+    if (disabled) return false;
     const bool previousOk = ReportBackground();
     if (!held) {
         if (!warnedNull)
@@ -243,18 +339,18 @@ bool SaveStore::Save(const SaveData* held) {
         return false;
     }
     warnedNull = false;
-    if (std::string why = CheckWritable(*held); !why.empty()) return SaveFailed(why);
+    if (std::string why = SerializeChecked(*held, buffer); !why.empty()) return SaveFailed(why);
+    if (!Lock(true)) return false;
 
-    SerializeTo(*held, buffer);
     if (!options.backgroundSync) {
         if (const FsStatus s = Replace(buffer); !s.Ok()) return SaveFailed(s.what);
         SaveWorked();
-        std::lock_guard lock(state);
+        std::lock_guard guard(state);
         dirty = true;
         return true;
     }
     {
-        std::lock_guard lock(state);
+        std::lock_guard guard(state);
         pending.swap(buffer); // the thread's spent buffer comes back for reuse
         hasPending = true;
     }
@@ -270,25 +366,37 @@ FsStatus SaveStore::SyncNow() {
 }
 
 void SaveStore::WaitForWrites() {
-    std::unique_lock lock(state);
-    written.wait(lock, [&] { return !hasPending && !writing; });
+    std::unique_lock guard(state);
+    written.wait(guard, [&] { return !hasPending && !writing; });
 }
 
 bool SaveStore::Flush() {
     if (!enabled) return true;
+    if (disabled) return false;
+    WaitForWrites();
+    {
+        // The last write failed and nothing newer came: one more try before a pause or quit.
+        std::lock_guard guard(state);
+        if (!unwritten.empty() && syncer.joinable()) {
+            pending.swap(unwritten);
+            unwritten.clear();
+            hasPending = true;
+        }
+    }
+    wake.notify_one();
     WaitForWrites();
     bool ok = true;
     {
         std::lock_guard pass(syncing);
         bool due;
         {
-            std::lock_guard lock(state);
+            std::lock_guard guard(state);
             due = dirty;
             dirty = false;
         }
         if (due) {
             const FsStatus s = SyncNow();
-            std::lock_guard lock(state);
+            std::lock_guard guard(state);
             ok = s.Ok();
             dirty = dirty || !ok; // a failed pass is retried by the next one
             syncError = ok ? std::string() : s.what;
@@ -300,7 +408,7 @@ bool SaveStore::Flush() {
 void SaveStore::ReportSyncError() {
     std::string error;
     {
-        std::lock_guard lock(state);
+        std::lock_guard guard(state);
         error = syncError;
     }
     if (error.empty()) {
@@ -315,33 +423,37 @@ void SaveStore::ReportSyncError() {
 // Writes each handed-over record at once (coalescing those that arrive meanwhile), and syncs at
 // most every syncInterval. On stop, a pending record is still written.
 void SaveStore::SyncLoop() {
-    std::unique_lock lock(state);
+    std::unique_lock guard(state);
     for (;;) {
         const auto syncDue = lastSync + options.syncInterval;
         const auto woken = [&] { return stop || hasPending; };
         if (dirty)
-            wake.wait_until(lock, syncDue, woken);
+            wake.wait_until(guard, syncDue, woken);
         else
-            wake.wait(lock, woken);
+            wake.wait(guard, woken);
         if (hasPending) {
             std::vector<uint8_t> bytes;
             bytes.swap(pending);
             hasPending = false;
             writing = true;
-            lock.unlock();
+            guard.unlock();
             const FsStatus s = Replace(bytes);
-            lock.lock();
+            guard.lock();
             writing = false;
             writeError = s.Ok() ? std::string() : s.what;
             writeReported = false;
             dirty = dirty || s.Ok();
+            if (s.Ok())
+                unwritten.clear();
+            else if (!hasPending)
+                unwritten.swap(bytes);
             if (!hasPending) pending.swap(bytes); // keep the allocation for the next save
             written.notify_all();
             continue;
         }
         if (stop) return;
         if (!dirty || std::chrono::steady_clock::now() < syncDue) continue;
-        lock.unlock();
+        guard.unlock();
         {
             std::lock_guard pass(syncing);
             bool due;
@@ -357,7 +469,7 @@ void SaveStore::SyncLoop() {
                 syncError = s.Ok() ? std::string() : s.what;
             }
         }
-        lock.lock();
+        guard.lock();
         lastSync = std::chrono::steady_clock::now();
     }
 }

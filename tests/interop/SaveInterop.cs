@@ -161,6 +161,7 @@ static class Json {
             switch (m.Key) {
             case "payHave":
                 d.payHave = StrMap(v, emptied, intern, inner => {
+                    if (inner == null) return null;
                     var map = new Dictionary<PayType, int>();
                     foreach (var kv in (List<KeyValuePair<string, object>>)inner)
                         map.Add((PayType)Enum.Parse(typeof(PayType), kv.Key), ToInt(kv.Value));

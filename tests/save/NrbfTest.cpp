@@ -162,7 +162,9 @@ struct Damage {
 TEST(Nrbf, RefusesLayoutFaults) {
     const Damage cases[] = {
         {"another class", "fresh-game", [](auto& b) { b[Find(b, "Corvanth.SaveData") + 16] = 'b'; },
-         "holds class"},
+         "root object is class \"Corvanth.SaveDatb\"; expected class Corvanth.SaveData"},
+        {"the right name as a runtime class", "fresh-game", [](auto& b) { b[0x5B] = 4; },
+         "runtime class \"Corvanth.SaveData\" (no library); expected class Corvanth.SaveData"},
         {"bytes after the end", "fresh-game", [](auto& b) { b.push_back(0); }, "follow the end"},
         {"members swapped", "fresh-game",
          [](auto& b) {

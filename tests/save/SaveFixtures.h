@@ -51,9 +51,11 @@ inline SaveData LoadSampleContent(const std::string& name) {
     if (!j["payHave"].is_null()) {
         d.payHave.emplace();
         for (const auto& [k, inner] : j["payHave"].items()) {
-            SaveData::PayMap& m = (*d.payHave)[k];
+            std::optional<SaveData::PayMap>& m = (*d.payHave)[k];
+            if (inner.is_null()) continue;
+            m.emplace();
             for (const auto& [type, v] : inner.items())
-                m[*PayTypeFromName(type)] = v.get<int32_t>();
+                (*m)[*PayTypeFromName(type)] = v.get<int32_t>();
         }
     }
     d.privacyPolicyAccepted = j["privacyPolicyAccepted"];
@@ -87,7 +89,7 @@ template <class K, class V> OrderedMap<K, V> SortedMap(const OrderedMap<K, V>& m
 inline SaveData Sorted(SaveData d) {
     if (d.payHave) {
         for (auto& [k, inner] : *d.payHave)
-            inner = SortedMap(inner);
+            if (inner) inner = SortedMap(*inner);
         d.payHave = SortedMap(*d.payHave);
     }
     for (auto* m : {&d.stage, &d.dinoStand, &d.employersLevel})
@@ -101,10 +103,11 @@ inline SaveData Sorted(SaveData d) {
 inline SaveData EdgeRecord() {
     SaveData d;
     d.payHave.emplace();
-    (*d.payHave)[""][PayType::Bones3] = std::numeric_limits<int32_t>::min();
-    (*d.payHave)["Grabowski Köpfe 骨"][PayType::Money] = -1;
-    (*d.payHave)["Grabowski Köpfe 骨"][PayType::Bones2] = std::numeric_limits<int32_t>::max();
-    (*d.payHave)["no kinds"];
+    (*d.payHave)[""].emplace()[PayType::Bones3] = std::numeric_limits<int32_t>::min();
+    (*d.payHave)["Grabowski Köpfe 骨"].emplace()[PayType::Money] = -1;
+    (*(*d.payHave)["Grabowski Köpfe 骨"])[PayType::Bones2] = std::numeric_limits<int32_t>::max();
+    (*d.payHave)["no kinds"].emplace();
+    (*d.payHave)["no map"]; // null in the file
     d.privacyPolicyAccepted = true;
     d.levelStarts = std::numeric_limits<int32_t>::max();
     d.totalPlaytime = 7.038531e-26f;

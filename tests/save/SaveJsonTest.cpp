@@ -86,7 +86,7 @@ TEST(SaveJson, RefusesBadInput) {
          "expected true or false"},
         {with("\"totalPlaytime\": 7.038531e-26", "\"totalPlaytime\": 1e39"),
          "outside the 32-bit float range"},
-        {with("\"no kinds\": {}", "\"no kinds\": null"), "expected an object"},
+        {with("\"no kinds\": {}", "\"no kinds\": []"), "expected an object or null"},
     };
     for (const auto& [text, message] : cases) {
         const save::RecordResult r = FromJsonText(text);

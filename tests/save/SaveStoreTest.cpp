@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 namespace Corvanth {
@@ -22,12 +23,20 @@ class FaultyFs final : public save::FileSystem {
     std::atomic<int> failWrites{0};  // errno for WriteNew, after writing half the bytes
     std::atomic<int> failRenames{0}; // errno for Rename
     std::atomic<int> failSyncs{0};   // errno for SyncFile
+    std::atomic<int> failReads{0};   // errno for Read
     std::atomic<int> fileSyncs{0}, dirSyncs{0};
+    std::mutex namesLock;
+    std::vector<fs::path> written; // every WriteNew
 
     FsStatus Read(const fs::path& f, std::vector<uint8_t>& out, std::size_t limit) override {
+        if (int e = failReads) return {e, "read " + f.string() + ": injected"};
         return real->Read(f, out, limit);
     }
     FsStatus WriteNew(const fs::path& f, std::span<const uint8_t> bytes) override {
+        {
+            std::lock_guard lock(namesLock);
+            written.push_back(f);
+        }
         if (int e = failWrites) {
             real->WriteNew(f, bytes.first(bytes.size() / 2)); // a torn temporary file
             return {e, "write " + f.string() + ": injected"};
@@ -42,6 +51,10 @@ class FaultyFs final : public save::FileSystem {
         return real->RenameNoReplace(from, to);
     }
     void Remove(const fs::path& f) override { real->Remove(f); }
+    std::vector<std::string> List(const fs::path& d) override { return real->List(d); }
+    FsStatus LockDirectory(const fs::path& d, std::unique_ptr<save::DirectoryLock>& l) override {
+        return real->LockDirectory(d, l);
+    }
     FsStatus CreateDirectories(const fs::path& d) override { return real->CreateDirectories(d); }
     FsStatus SyncFile(const fs::path& f) override {
         ++fileSyncs;
@@ -160,16 +173,157 @@ TEST_F(SaveStoreTest, MovesAnUnreadableFileAsideKeepingItsBytes) {
     EXPECT_NE(kept[0], kept[1]);
     for (const auto& bytes : bad)
         EXPECT_NE(std::find(kept.begin(), kept.end(), bytes), kept.end()) << "a file was lost";
-    EXPECT_NE(lines[1].text.find("holds class"), std::string::npos) << lines[1].text;
+    EXPECT_NE(lines[1].text.find("expected class Corvanth.SaveData"), std::string::npos)
+        << lines[1].text;
 }
 
-TEST_F(SaveStoreTest, ADirectoryInPlaceOfTheFileIsMovedAside) {
-    fs::create_directories(file);
+// A save that exists but cannot be opened or read is the player's progress all the same: it
+// stays where it is, and nothing is written over it in this run.
+TEST_F(SaveStoreTest, AFileThatCannotBeReadIsLeftAloneAndThisRunSavesNothing) {
+    struct Case {
+        const char* name;
+        int injected; // 0: a directory named save.data, on the real file system
+        const char* cause;
+    };
+    for (const Case& c : {Case{"directory", 0, "Is a directory"},
+                          Case{"permission", EACCES, "injected"}, Case{"disk", EIO, "injected"}}) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        fs::remove_all(file);
+        if (c.injected)
+            WriteBytes(file, Sample("late-game.game.nrbf"));
+        else
+            fs::create_directories(file / "inside");
+        faulty->failReads = c.injected;
+        {
+            SaveStore store(file, true, Logger(), Manual());
+            EXPECT_EQ(store.Load(), SaveData{});
+            ASSERT_TRUE(store.Disabled());
+            EXPECT_NE(store.Disabled()->find("will not be saved"), std::string::npos);
+            EXPECT_FALSE(store.Save(&late));
+            EXPECT_FALSE(store.Save(&late));
+            EXPECT_FALSE(store.Flush());
+        }
+        faulty->failReads = 0;
+        ASSERT_EQ(lines.size(), 1u) << "one error, and nothing when saves are then skipped";
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        EXPECT_NE(lines[0].text.find(file.string()), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(c.cause), std::string::npos) << lines[0].text;
+        if (c.injected) {
+            EXPECT_EQ(ReadBytes(file), Sample("late-game.game.nrbf"));
+        } else {
+            EXPECT_TRUE(fs::is_directory(file / "inside"));
+        }
+        const std::vector<fs::path> left = Files();
+        EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                [](const fs::path& f) {
+                                    return f.filename().string().find(".bad-") != std::string::npos;
+                                }),
+                  0)
+            << "nothing moved aside";
+    }
+}
+
+TEST_F(SaveStoreTest, OneGamePerDataDirectory) {
+    const fs::path nested = dir.Path() / "new" / "save.data";
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "existing directory" : "created by the first save");
+        const fs::path f = exists ? file : nested;
+        lines.clear();
+        auto first = std::make_unique<SaveStore>(f, true, Logger(), Manual());
+        EXPECT_EQ(first->Load(), SaveData{});
+        if (!exists) {
+            ASSERT_TRUE(first->Save(&late)); // creates and locks the directory
+        }
+        SaveData fresh = *save::Parse(Sample("fresh-game.game.nrbf")).record;
+        {
+            SaveStore second(f, true, Logger(), Manual());
+            EXPECT_EQ(second.Load(), SaveData{});
+            EXPECT_TRUE(second.HeldByAnotherGame());
+            EXPECT_FALSE(second.Save(&fresh));
+            EXPECT_EQ(Count(LogLevel::Error), 1);
+        }
+        EXPECT_FALSE(first->HeldByAnotherGame());
+        ASSERT_TRUE(first->Save(&late));
+        EXPECT_EQ(ReadBytes(f), Sample("late-game.game.nrbf"));
+        first.reset(); // the lock goes with the game
+        SaveStore third(f, true, Logger(), Manual());
+        EXPECT_EQ(third.Load(), late);
+        EXPECT_FALSE(third.HeldByAnotherGame());
+        EXPECT_TRUE(third.Save(&fresh));
+    }
+}
+
+TEST_F(SaveStoreTest, StaleTemporaryFilesGoOnceTheLockIsHeld) {
+    const fs::path stale[] = {dir.Path() / "save.data.tmp-4711",
+                              dir.Path() / "save.data.tmp-0123456789abcdef"};
+    std::vector<fs::path> kept = {dir.Path() / "other.tmp-1", dir.Path() / "save.data.tmpx", file};
+    std::sort(kept.begin(), kept.end());
+    for (const fs::path& p : kept)
+        WriteBytes(p, Sample("late-game.game.nrbf"));
+    auto holder = std::make_unique<SaveStore>(file, true, Logger(), Manual());
+    {
+        SaveStore locked(file, true, Logger(), Manual());
+        ASSERT_EQ(locked.Load(), late);
+        for (const fs::path& p : stale)
+            WriteBytes(p, {1, 2}); // in use by the game that holds the directory
+        EXPECT_TRUE(holder->Load() == SaveData{} && holder->HeldByAnotherGame());
+        EXPECT_TRUE(fs::exists(stale[0]) && fs::exists(stale[1])) << "not while held elsewhere";
+    }
+    holder.reset();
+    SaveStore next(file, true, Logger(), Manual());
+    EXPECT_EQ(next.Load(), late);
+    EXPECT_EQ(Files(), kept);
+}
+
+TEST_F(SaveStoreTest, TemporaryFilesHaveUnpredictableNamesAndNeverFollowLinks) {
+    {
+        SaveStore store(file, true, Logger(), Manual());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(store.Save(&late));
+    }
+    ASSERT_EQ(faulty->written.size(), 3u);
+    const std::string prefix = file.string() + ".tmp-";
+    for (std::size_t i = 0; i < faulty->written.size(); ++i) {
+        const std::string name = faulty->written[i].string();
+        ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
+        const std::string suffix = name.substr(prefix.size());
+        EXPECT_EQ(suffix.size(), 16u) << name;
+        EXPECT_EQ(suffix.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
+        EXPECT_NE(suffix, std::to_string(::getpid()));
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(faulty->written[j], faulty->written[i]);
+    }
+    // A link planted at a temporary name is refused, and its target stays as it was.
+    const fs::path target = dir.Path() / "target";
+    WriteBytes(target, {9});
+    fs::create_symlink(target, dir.Path() / "save.data.tmp-planted");
+    const std::vector<uint8_t> bytes = {1, 2, 3};
+    EXPECT_EQ(save::RealFileSystem()->WriteNew(dir.Path() / "save.data.tmp-planted", bytes).error,
+              EEXIST);
+    EXPECT_EQ(ReadBytes(target), std::vector<uint8_t>{9});
+    fs::create_symlink(target, dir.Path() / "dangling-target-link");
+    fs::remove(target);
+    EXPECT_NE(save::RealFileSystem()->WriteNew(dir.Path() / "dangling-target-link", bytes).error,
+              0);
+    EXPECT_FALSE(fs::exists(target)) << "a dangling link must not create its target";
+}
+
+TEST_F(SaveStoreTest, ARecordTheReaderWouldRefuseIsNotWritten) {
     SaveStore store(file, true, Logger(), Manual());
-    EXPECT_EQ(store.Load(), SaveData{});
+    ASSERT_TRUE(store.Save(&late));
+    SaveData huge;
+    huge.stage.emplace();
+    // Long keys: within the entry limit, beyond the byte limit.
+    const std::string base(save::kMaxFileBytes / save::kMaxMapEntries, 'k');
+    for (std::size_t i = 0; i < save::kMaxMapEntries; ++i)
+        huge.stage->AppendNew(base + std::to_string(i), 1);
+    EXPECT_FALSE(store.Save(&huge));
+    EXPECT_FALSE(store.Save(&huge));
     EXPECT_EQ(Count(LogLevel::Error), 1);
-    EXPECT_TRUE(store.Save(&late));
+    EXPECT_NE(lines[0].text.find("bytes; at most"), std::string::npos) << lines[0].text;
     EXPECT_EQ(ReadBytes(file), Sample("late-game.game.nrbf"));
+    EXPECT_TRUE(store.Save(&late));
 }
 
 TEST_F(SaveStoreTest, AFailedWriteKeepsTheOldFileAndTheNextSaveRetries) {
@@ -254,6 +408,23 @@ TEST_F(SaveStoreTest, SyncFailuresAreReportedOnTheCallersThread) {
     EXPECT_EQ(Count(LogLevel::Error), 1);
     faulty->failSyncs = 0;
     EXPECT_TRUE(store.Flush());
+}
+
+// A failed last write is tried once more at a pause or quit, so progress since the last save
+// is not left only in memory.
+TEST_F(SaveStoreTest, FlushRetriesAFailedBackgroundWrite) {
+    SaveStoreOptions options;
+    options.fileSystem = faulty;
+    SaveStore store(file, true, Logger(), options);
+    faulty->failRenames = ENOSPC;
+    EXPECT_TRUE(store.Save(&late));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(fs::exists(file));
+    faulty->failRenames = 0;
+    EXPECT_TRUE(store.Flush()) << "no newer save came, so Flush writes the failed one";
+    EXPECT_EQ(ReadBytes(file), Sample("late-game.game.nrbf"));
+    EXPECT_EQ(Count(LogLevel::Error), 1);
+    EXPECT_EQ(Count(LogLevel::Info), 1);
 }
 
 // The game's configuration: the writer thread replaces the file.

@@ -13,6 +13,7 @@
 #include "player/LadderScript.h"
 #include "player/PlayerScript.h"
 #include "scenes/Session.h"
+#include "shell/save/Nrbf.h"
 #include "shell/save/SaveStore.h"
 #include "tests/shell/ShellFixture.h"
 #include "ui/AnimationPopup.h"
@@ -129,8 +130,9 @@ TEST_F(FirstIsland, DigTheFirstLayerCollectBonesAndClimbOut) {
     EXPECT_EQ(BricksLeft(), 30 - (player().totalDig - 30));
     // The stage is in the file at once; the whole record reaches it at the next save.
     Corv::Hide::Store()->Flush();
-    save::SaveStore reader(data.path / "save.data", true, [](platform::LogLevel, std::string) {});
-    const SaveData saved = reader.Load();
+    std::vector<uint8_t> bytes; // read only: the running game holds the data directory
+    save::RealFileSystem()->Read(data.path / "save.data", bytes, save::kMaxFileBytes);
+    const SaveData saved = save::Parse(bytes).record.value_or(SaveData{});
     ASSERT_TRUE(saved.stage);
     EXPECT_EQ(*saved.stage->Find("normal"), 1);
 

@@ -1,6 +1,7 @@
 #include "shell/Corv.h"
 #include "economy/GameManager.h"
 #include "monetisation/EventScript.h"
+#include "shell/save/Nrbf.h"
 #include "shell/save/SaveStore.h"
 #include "tests/shell/ShellFixture.h"
 #include "ui/PanelManager.h"
@@ -23,9 +24,10 @@ struct Facade : ShellFixture, ::testing::Test {
     }
     int SavedLevel() {
         Corv::Hide::Store()->Flush(); // the store's writer thread replaces the file
-        save::SaveStore reader(data.path / "save.data", true,
-                               [](platform::LogLevel, std::string) {});
-        return reader.Load().level;
+        // Read only: the running game holds the data directory.
+        std::vector<uint8_t> bytes;
+        save::RealFileSystem()->Read(data.path / "save.data", bytes, save::kMaxFileBytes);
+        return save::Parse(bytes).record.value_or(SaveData{}).level;
     }
     int LevelStartEvents() {
         return engine().console.Count(platform::LogLevel::Info, "level_start\n");
@@ -121,9 +123,10 @@ TEST_F(Facade, DesktopHasNoVibrationDevice) {
 TEST_F(Facade, PauseAndQuitSaveWhatWasEarnedSinceTheLastSave) {
     StartInGame();
     auto saved = [&] {
-        save::SaveStore reader(data.path / "save.data", true,
-                               [](platform::LogLevel, std::string) {});
-        return reader.Load();
+        // Read only: the running game holds the data directory.
+        std::vector<uint8_t> bytes;
+        save::RealFileSystem()->Read(data.path / "save.data", bytes, save::kMaxFileBytes);
+        return save::Parse(bytes).record.value_or(SaveData{});
     };
     Corv::SaveData->currency = 120; // earned, not yet saved
     EXPECT_FALSE(std::filesystem::exists(data.path / "save.data"));

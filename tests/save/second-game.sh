@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Two games on one data directory: the second says so on one line and exits non-zero, and the
+# save tool refuses to replace the running game's save unless forced.
+# Usage: second-game.sh BONEPIT BONEPIT_SAVE
+set -euo pipefail
+game="$1"
+tool="$2"
+dir="$(mktemp -d -t bonepit-second-game.XXXXXX)"
+first=""
+trap '[ -n "$first" ] && kill "$first" 2>/dev/null; rm -rf "$dir"' EXIT
+
+"$game" --headless --data-dir "$dir" --frames 30 --fixed-dt 0.02
+"$tool" dump "$dir/save.data" >"$dir/save.json"
+"$game" --headless --data-dir "$dir" --seconds 30 &
+first=$!
+# Wait until the first game has started (its lock is taken before the first frame).
+for _ in $(seq 50); do
+    [ -e "/proc/$first" ] && grep -q bonepit "/proc/$first/cmdline" && break
+    sleep 0.1
+done
+sleep 1
+
+status=0
+"$game" --headless --data-dir "$dir" --frames 5 2>"$dir/err.txt" || status=$?
+[ "$status" -ne 0 ] || { echo "FAIL: the second game exited 0"; exit 1; }
+[ "$(wc -l <"$dir/err.txt")" -eq 1 ] || { echo "FAIL: not one line:"; cat "$dir/err.txt"; exit 1; }
+grep -q "Another game is running on the data directory" "$dir/err.txt" ||
+    { echo "FAIL: unexpected message:"; cat "$dir/err.txt"; exit 1; }
+
+if "$tool" write "$dir/save.data" <"$dir/save.json" 2>"$dir/tool.txt"; then
+    echo "FAIL: the tool replaced a running game's save"
+    exit 1
+fi
+grep -q -- "--force" "$dir/tool.txt" || { echo "FAIL: the tool does not say why"; exit 1; }
+"$tool" write --force "$dir/save.data" <"$dir/save.json"
+echo "second game: refused as it should be"
