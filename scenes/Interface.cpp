@@ -128,9 +128,10 @@ class HudView : public platform::Component {
 void DressMenu(Engine& engine, GameObject* menu, const HudTuning& t) {
     Stretch(menu);
     Fill(menu, t.menuShade);
-    GameObject* title = Element(engine, "Title", menu, {0.5f, 0.28f}, {}, {680, 140});
+    // Above the pit and its labels, which the translucent shade lets through.
+    GameObject* title = Element(engine, "Title", menu, {0.5f, 0.13f}, {}, {680, 140});
     Label(title, "BONEPIT", 110, t.title)->outline = true;
-    GameObject* sub = Element(engine, "Subtitle", menu, {0.5f, 0.36f}, {}, {680, 60});
+    GameObject* sub = Element(engine, "Subtitle", menu, {0.5f, 0.2f}, {}, {680, 60});
     Label(sub, "dig up the past", 40);
     GameObject* tap = Element(engine, "TapToPlay", menu, {0.5f, 0.78f}, {}, {600, 90});
     Label(tap, "TAP TO PLAY", 64)->outline = true;

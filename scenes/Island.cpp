@@ -52,16 +52,29 @@ namespace {
 // Deeper than any pit gets (1000 stages of layers) so the walls always enclose it.
 constexpr float kWallDepth = 1300;
 
-// The ground is four slabs leaving the pit's opening free.
+// The ground is four solid slabs leaving the pit's opening free. Its look is only their top:
+// flat quads, the east and west ones reaching under the others, so no edge of a slab side
+// flickers in a line across the island where two slabs meet.
 void BuildGround(platform::Engine& engine, GameObject* island, const IslandTuning& t) {
     const float w = t.pit.width(), d = t.pit.depth(), half = t.size / 2;
     const MaterialRef ground = platform::MakeMaterial("ground-" + t.id, t.groundColor);
     GameObject* root = engine.CreateObject("Ground", island);
-    Box(engine, "North", root, {0, -0.5f, (half + d / 2) / 2}, {t.size, 1, half - d / 2}, ground);
-    Box(engine, "South", root, {0, -0.5f, -(half + d / 2) / 2}, {t.size, 1, half - d / 2}, ground);
-    // The east and west slabs reach under the others, so no crack shows where they meet.
-    Box(engine, "West", root, {-(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d + 1}, ground);
-    Box(engine, "East", root, {(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d + 1}, ground);
+    const struct {
+        const char* name;
+        glm::vec3 at, size;
+    } slabs[] = {{"North", {0, -0.5f, (half + d / 2) / 2}, {t.size, 1, half - d / 2}},
+                 {"South", {0, -0.5f, -(half + d / 2) / 2}, {t.size, 1, half - d / 2}},
+                 {"West", {-(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d + 1}},
+                 {"East", {(half + w / 2) / 2, -0.5f, 0}, {half - w / 2, 1, d + 1}}};
+    for (const auto& slab : slabs) {
+        GameObject* o = Box(engine, slab.name, root, slab.at, slab.size, nullptr);
+        GameObject* top = engine.CreateObject("Top", o);
+        top->transform.localPosition = {0, slab.size.y / 2, 0};
+        top->transform.localScale = {slab.size.x, 1, slab.size.z};
+        auto* look = top->AddComponent<platform::MeshRenderer>();
+        look->mesh = platform::MeshKind::Plane;
+        look->material = ground;
+    }
 }
 
 // Four slabs framing a square of side `inner` with a band `width` wide, top at `top`: the
@@ -83,7 +96,10 @@ void BuildShore(platform::Engine& engine, GameObject* island, const IslandTuning
     if (t.waterWidth > 0)
         Frame(engine, engine.CreateObject("Water", island), land, t.waterWidth, -0.35f, 0.1f,
               platform::MakeMaterial("water-" + t.id, t.waterColor), false);
-    Frame(engine, engine.CreateObject("Boundary", island), land, 1, 4, 6, nullptr, true);
+    GameObject* boundary = engine.CreateObject("Boundary", island);
+    Frame(engine, boundary, land, 1, 4, 6, nullptr, true);
+    for (GameObject* wall : boundary->children())
+        wall->GetComponent<platform::BoxCollider>()->layer = kInvisibleWallLayer;
 }
 
 // The walls go down with the pit.
@@ -171,7 +187,7 @@ void BuildFrontBoard(platform::Engine& engine, WorkPlace& wp, const IslandTuning
 
 void BuildStageSign(platform::Engine& engine, WorkPlace& wp, const IslandTuning& t) {
     GameObject* object = Marker(engine, "StageSign", &wp.gameObject(),
-                                {t.pit.width() / 2 + 1.5f, 0, -t.pit.depth() / 2 - 1});
+                                {t.pit.width() / 2 + 0.8f, 0, -t.pit.depth() / 2 - 1});
     auto* sign = object->AddComponent<StageDisplay>();
     sign->txtStage = Marker(engine, "Label", object, {0, 2.2f, 0})->AddComponent<platform::Text>();
     sign->objElvevatorLocked = Marker(engine, "ElevatorLocked", object, {0, 1.6f, 0});

@@ -7,6 +7,9 @@
 // Small pieces every builder uses.
 namespace scenes {
 
+// Collider layers: what stops characters but must not hide them from the camera.
+constexpr int kInvisibleWallLayer = 1;
+
 // A box: solid unless told otherwise, drawn when given a material (its look is a child "Mesh"
 // scaled to the size, so the object's own scale stays 1 for its children).
 platform::GameObject* Box(platform::Engine& engine, const char* name, platform::GameObject* parent,

@@ -17,6 +17,8 @@ class Rigidbody;
 class Collider : public Component {
   public:
     bool isTrigger = false;
+    // 0..31: queries can look at some layers only (a camera looks past invisible walls).
+    int layer = 0;
     glm::vec3 center{0.0f}; // local offset of the shape
 
     // The Rigidbody of this collider's body (the nearest object, itself or an ancestor,

@@ -640,7 +640,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit* hit, bool bodies) const {
+                           RaycastHit* hit, bool bodies, uint32_t layers) const {
     State& st = *state;
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance >= 0.0f)) return false;
@@ -652,6 +652,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     auto test = [&](int index) {
         const State::Slot& s = st.slots[size_t(index)];
         if (s.gone || s.collider->isTrigger) return;
+        if (!((layers >> (s.collider->layer & 31)) & 1u)) return;
         geometry::RayHit h;
         if (geometry::Raycast(s.collider->worldShape(), origin, dir, best, &h) &&
             (h.distance < best || (h.distance == best && bestSlot < 0) ||

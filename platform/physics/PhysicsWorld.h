@@ -64,9 +64,10 @@ class PhysicsWorld {
                                          std::string_view tag = {}) const;
     // Nearest non-trigger collider along the ray (direction need not be unit length). A ray
     // starting inside a collider does not hit that collider. Without `bodies`, only the static
-    // geometry counts (a camera looking past loose items).
+    // geometry counts (a camera looking past loose items); only colliders whose layer is in
+    // `layers` (bit n for layer n) count.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 RaycastHit* hit, bool bodies = true) const;
+                 RaycastHit* hit, bool bodies = true, uint32_t layers = ~0u) const;
 
     // Shapes of the static geometry that may touch `region`, from current transforms, in
     // registration order. Static geometry moved since the last step is found by the cells it

@@ -48,16 +48,41 @@ void VirtualCamera::OnEnable() {
     order = ++enableCounter;
 }
 
-glm::vec3 VirtualCamera::Unobstructed(glm::vec3 look, glm::vec3 wanted) const {
+glm::vec3 VirtualCamera::Unobstructed(glm::vec3 target, glm::vec3 wanted) const {
     if (!avoidObstacles) return wanted;
-    // From a little above the look point, so the ground it stands on does not count.
-    const glm::vec3 from = look + glm::vec3(0, 0.5f, 0);
+    // From a little above the followed object's feet, so the ground it stands on does not count.
+    const glm::vec3 from = target + glm::vec3(0, 0.3f, 0);
     const glm::vec3 way = wanted - from;
     const float length = glm::length(way);
-    RaycastHit hit;
-    if (length < 1e-4f || !engine().physics().Raycast(from, way, length, &hit, false))
-        return wanted;
-    return from + way / length * std::max(hit.distance - obstacleMargin, 0.5f);
+    if (length < 1e-4f) return wanted;
+    const PhysicsWorld& physics = engine().physics();
+    const glm::vec3 dir = way / length;
+    // Blocked, the shot swings up over the followed object (a player deep in a pit is seen
+    // from above) rather than pushing in.
+    const glm::vec3 over(0, 1, 0);
+    const auto along = [&](float lift) { return glm::normalize(glm::mix(dir, over, lift)); };
+    // Both its lower body and its head must be in sight.
+    const glm::vec3 head = target + glm::vec3(0, 1.6f, 0);
+    const auto clear = [&](float lift) {
+        const glm::vec3 eye = from + along(lift) * length;
+        return !physics.Raycast(from, eye - from, length, nullptr, false, obstacleLayers) &&
+               !physics.Raycast(eye, head - eye, glm::distance(eye, head), nullptr, false,
+                                obstacleLayers);
+    };
+    if (clear(0)) return wanted;
+    if (!clear(1)) {
+        RaycastHit hit;
+        physics.Raycast(from, over, length, &hit, false, obstacleLayers);
+        return from + over * std::max(hit.distance - obstacleMargin, 0.5f);
+    }
+    // The least swing that sees it, and a little more so a limb near the edge shows too: the
+    // view moves smoothly as the object moves.
+    float blocked = 0, open = 1;
+    for (int i = 0; i < 12; ++i) {
+        const float mid = (blocked + open) / 2;
+        (clear(mid) ? open : blocked) = mid;
+    }
+    return from + along(std::min(open + 0.15f, 1.0f)) * length;
 }
 
 CameraPose VirtualCamera::Pose() const {
@@ -66,7 +91,7 @@ CameraPose VirtualCamera::Pose() const {
     if (follow) {
         const glm::vec3 target = follow->transform.position();
         const glm::vec3 look = target + lookOffset;
-        p.position = Unobstructed(look, target + offset);
+        p.position = Unobstructed(target, target + offset);
         p.rotation = LookRotation(look - p.position);
     } else {
         p.position = transform().position();

@@ -38,10 +38,11 @@ class VirtualCamera : public Component {
     // the shot's place, the camera moves in along that line to just short of it.
     bool avoidObstacles = false;
     float obstacleMargin = 0.3f;
+    uint32_t obstacleLayers = 1u; // the collider layers that hide (bit n for layer n)
 
     CameraPose Pose() const;
-    // Where the camera can stand to see `look` from `wanted` (see avoidObstacles).
-    glm::vec3 Unobstructed(glm::vec3 look, glm::vec3 wanted) const;
+    // Where the camera can stand to see `target` from `wanted` (see avoidObstacles).
+    glm::vec3 Unobstructed(glm::vec3 target, glm::vec3 wanted) const;
     // Grows each time any virtual camera is enabled; the brain takes the largest as live.
     uint64_t enableOrder() const { return order; }
 

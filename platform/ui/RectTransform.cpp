@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include <algorithm>
@@ -121,6 +122,14 @@ std::vector<UiElement> CollectUi(const Engine& engine, glm::vec2 canvasSize) {
     });
     out.insert(out.end(), canvas.begin(), canvas.end());
     return out;
+}
+
+bool WorldPointVisible(const Engine& engine, glm::vec3 eye, glm::vec3 point) {
+    const glm::vec3 way = point - eye;
+    const float length = glm::length(way);
+    if (length < 0.5f) return true;
+    // Short of the point itself: what the label is written on does not hide it.
+    return !engine.physics().Raycast(eye, way, length - 0.3f, nullptr, false, 1u);
 }
 
 Image* RaycastImage(const std::vector<UiElement>& elements, glm::vec2 point) {

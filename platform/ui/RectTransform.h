@@ -101,6 +101,9 @@ struct UiElement {
 };
 // Every enabled Image and Text of active objects: world labels first, then the canvas ones.
 std::vector<UiElement> CollectUi(const Engine& engine, glm::vec2 canvasSize);
+// A label at a world point shows only where the scene does not hide it from the eye (a board
+// deep in a pit is not read through the ground).
+bool WorldPointVisible(const Engine& engine, glm::vec3 eye, glm::vec3 point);
 // The topmost raycast-target image under a canvas point; null when none.
 Image* RaycastImage(const std::vector<UiElement>& elements, glm::vec2 point);
 

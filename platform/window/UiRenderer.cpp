@@ -242,6 +242,8 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
         Rect rect = e.rect;
         if (e.world) {
             if (!camera) continue;
+            const glm::vec3 where = e.object->transform.position();
+            if (!WorldPointVisible(engine, camera->transform().position(), where)) continue;
             const auto at = camera->WorldToScreen(e.object->transform.position());
             if (!at) continue;
             rect = {*at - glm::vec2(30), glm::vec2(60)};

@@ -1,5 +1,8 @@
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/RectTransform.h"
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
@@ -121,6 +124,62 @@ TEST(Camera, WorldToScreenPutsTheLookedAtPointInTheCentreAndRightIsEast) {
     EXPECT_GT(east->x, 360);
     EXPECT_LT(north->y, 640) << "farther north is higher on screen";
     EXPECT_FALSE(cam->WorldToScreen({0, 20, -20})) << "behind the camera";
+}
+
+} // namespace
+
+namespace {
+
+// A follow shot behind a wall: it swings up over the followed object until both its feet and
+// its head are in sight, and looks past walls on the invisible layer.
+TEST(VirtualCamera, SwingsUpOverWhatHidesTheFollowedObject) {
+    struct Case {
+        const char* what;
+        int wallLayer;
+        bool swings;
+    };
+    for (const Case c : {Case{"no wall", -1, false}, Case{"a visible wall", 0, true},
+                         Case{"an invisible wall", 1, false}}) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        GameObject* target = engine.CreateObject("Target");
+        if (c.wallLayer >= 0) {
+            GameObject* wall = engine.CreateObject("Wall");
+            wall->transform.localPosition = {0, 2, -2};
+            auto* box = wall->AddComponent<BoxCollider>();
+            box->size = {10, 4, 0.5f};
+            box->layer = c.wallLayer;
+        }
+        auto* shot = engine.CreateObject("Shot")->AddComponent<VirtualCamera>();
+        shot->follow = target;
+        shot->offset = {0, 8, -8};
+        shot->avoidObstacles = true;
+        engine.RunFrame(1.0 / 60);
+        const glm::vec3 eye = shot->Pose().position;
+        EXPECT_NEAR(glm::length(eye - glm::vec3(0, 0.3f, 0)), glm::length(glm::vec3(0, 7.7f, -8)),
+                    0.01f)
+            << "it keeps its distance";
+        if (!c.swings) {
+            EXPECT_EQ(eye, glm::vec3(0, 8, -8));
+            continue;
+        }
+        EXPECT_GT(eye.z, -8 + 0.5f);
+        EXPECT_GT(eye.y, 8.0f);
+        for (float h : {0.3f, 1.6f})
+            EXPECT_FALSE(engine.physics().Raycast(eye, glm::vec3(0, h, 0) - eye,
+                                                  glm::distance(eye, glm::vec3(0, h, 0)), nullptr))
+                << h;
+    }
+}
+
+TEST(WorldLabels, HideBehindTheSceneButNotBehindWhatTheyAreWrittenOn) {
+    Engine engine;
+    GameObject* wall = engine.CreateObject("Wall");
+    wall->AddComponent<BoxCollider>()->size = {4, 4, 1};
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(WorldPointVisible(engine, {0, 0, -10}, {0, 0, 5}));
+    EXPECT_TRUE(WorldPointVisible(engine, {0, 0, -10}, {0, 0, -0.6f})) << "on the wall's face";
+    EXPECT_TRUE(WorldPointVisible(engine, {0, 8, -10}, {0, 0, -3}));
 }
 
 } // namespace
