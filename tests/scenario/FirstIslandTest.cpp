@@ -73,6 +73,16 @@ struct FirstIsland : ::testing::Test {
         engine().input.SetStick({0, 0});
         return arrived;
     }
+    // North into the brick field, to its middle, so each new floor lies beneath him.
+    bool IntoTheField() {
+        return Until(
+                   [&] {
+                       engine().input.SetStick({0, 1});
+                       return player().status == Status::Workplace;
+                   },
+                   10) &&
+               WalkTo({0, 0});
+    }
     // Sweeps the brick field row by row until the current layer is gone.
     void DigTheLayer() {
         const int stage = workPlace().stageNumber;
@@ -164,13 +174,7 @@ TEST_F(FirstIsland, DigTheFirstLayerCollectBonesAndClimbOut) {
 
 // The elevator's announcement holds the player until its button is pressed, once.
 TEST_F(FirstIsland, TheElevatorPanelFreezesThePlayerUntilItsButtonIsTapped) {
-    ASSERT_TRUE(Until(
-        [&] {
-            engine().input.SetStick({0, 1});
-            return player().status == Status::Workplace;
-        },
-        10));
-    ASSERT_TRUE(WalkTo({0, 0})); // well inside the field, so each new floor is beneath him
+    ASSERT_TRUE(IntoTheField());
     const int needStage = workPlace().elevator->needStage;
     while (workPlace().stageNumber < needStage - 1) {
         engine().input.TapKey("n");
@@ -214,13 +218,7 @@ TEST_F(FirstIsland, TheElevatorPanelFreezesThePlayerUntilItsButtonIsTapped) {
 
 // Deep in the pit, and on the way up its ladder, nothing stands between the camera and him.
 TEST_F(FirstIsland, TheCameraSeesThePlayerAtEveryDepth) {
-    ASSERT_TRUE(Until(
-        [&] {
-            engine().input.SetStick({0, 1});
-            return player().status == Status::Workplace;
-        },
-        10));
-    ASSERT_TRUE(WalkTo({0, 0}));
+    ASSERT_TRUE(IntoTheField());
     const auto seen = [&] {
         const glm::vec3 eye = GameManager::instance->cameraBrain->transform().position();
         const glm::vec3 chest = pos() + glm::vec3(0, 1, 0);
