@@ -181,6 +181,8 @@ int main(int argc, char** argv) {
     platform::Engine& engine = session.engine();
     if (window) {
         engine.SetAudio(platform::OpenAudio(engine.console));
+        if (engine.audio().backendName() == "null" && !verbose)
+            std::cerr << "bonepit: no sound device could be opened; playing without sound\n";
         engine.render = [&] { window->Render(engine); };
         if (verbose) std::cerr << "bonepit: " << window->glDescription() << "\n";
     }
