@@ -2,6 +2,7 @@
 // --headless) it runs headless: the same game with null rendering and sound, stepped in real
 // time or at a fixed time step.
 #include "platform/audio/Audio.h"
+#include "platform/window/FramePacer.h"
 #include "platform/window/Window.h"
 #include "scenes/Scenes.h"
 #include "scenes/Session.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -58,6 +60,13 @@ bool ParseScreenshot(const std::string& arg, Screenshot& out) {
     return true;
 }
 
+// The most memory the process has held, in MB.
+double PeakMemoryMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
 // Each frame's cost in milliseconds; written as a summary at exit.
 bool WriteFrameStats(const std::string& file, std::vector<double> costs) {
     std::ofstream out(file, std::ios::binary);
@@ -69,7 +78,7 @@ bool WriteFrameStats(const std::string& file, std::vector<double> costs) {
     };
     out << "{\"frames\": " << costs.size() << ", \"medianMs\": " << at(0.5)
         << ", \"p99Ms\": " << at(0.99) << ", \"maxMs\": " << (costs.empty() ? 0 : costs.back())
-        << "}\n";
+        << ", \"peakMemoryMb\": " << PeakMemoryMb() << "}\n";
     return bool(out);
 }
 
@@ -178,6 +187,8 @@ int main(int argc, char** argv) {
     }
     if (window) {
         engine.SetAudio(platform::OpenAudio(engine.console));
+        if (engine.audio().backendName() == "null" && !verbose)
+            std::cerr << "bonepit: no sound device could be opened; playing without sound\n";
         engine.render = [&] { window->Render(engine); };
         if (verbose) std::cerr << "bonepit: " << window->glDescription() << "\n";
     }
@@ -185,8 +196,10 @@ int main(int argc, char** argv) {
     size_t nextShot = 0;
     int status = 0;
     bool pausedSaved = false;
+    const bool measuring = !frameStatsFile.empty();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    platform::FramePacer pacer(last);
     while (!interrupted) {
         double dt;
         if (options.fixedDt) {
@@ -194,9 +207,9 @@ int main(int argc, char** argv) {
         } else {
             // Real time, paced to the target frame rate without a busy wait.
             const int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
-            const auto frameLength = std::chrono::duration<double>(1.0 / fps);
-            std::this_thread::sleep_until(last +
-                                          std::chrono::duration_cast<Clock::duration>(frameLength));
+            const auto frameLength = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(pacer.Next(Clock::now(), frameLength));
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -214,6 +227,7 @@ int main(int argc, char** argv) {
                 pausedSaved = true;
                 window->WaitEvents(100);
                 last = Clock::now();
+                pacer.Restart(last);
                 continue;
             }
             if (pausedSaved) engine.audio().Pause(false);
@@ -232,6 +246,8 @@ int main(int argc, char** argv) {
                 ++nextShot;
             }
             window->Present();
+            // A software renderer may present before it has drawn: the cost includes the drawing.
+            if (measuring) window->FinishDrawing();
         }
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());

@@ -4,6 +4,7 @@
 
 #if BONEPIT_HAVE_OPENAL
 #include "platform/audio/OpenAlAudio.h"
+#include "platform/audio/StderrCapture.h"
 #endif
 
 namespace platform {
@@ -43,8 +44,19 @@ NullAudio::VoiceCounts NullAudio::Counts(Voice voice) const {
 std::unique_ptr<Audio> OpenAudio(Console& console, const AudioOptions& options) {
     if (!options.enabled) return std::make_unique<NullAudio>();
 #if BONEPIT_HAVE_OPENAL
-    std::string error;
-    if (auto device = OpenAlAudio::Open(options.device, &error)) return device;
+    std::string error, said;
+    std::unique_ptr<OpenAlAudio> device;
+    {
+        // Without a sound card the sound libraries print a dozen lines of their own; they go
+        // to the console (seen with --verbose) and the driver says it in one line.
+        StderrCapture capture;
+        device = OpenAlAudio::Open(options.device, &error);
+        said = capture.Release();
+    }
+    while (!said.empty() && said.back() == '\n')
+        said.pop_back();
+    if (!said.empty()) console.Info("Sound libraries said: " + said);
+    if (device) return device;
     console.Warning("Sound is off: " + error);
 #else
     console.Warning("Sound is off: this build has no sound backend");

@@ -15,6 +15,7 @@
     X(PFNGLBUFFERDATAPROC, glBufferData)                                                           \
     X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                                     \
     X(PFNGLCLEARPROC, glClear)                                                                     \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                                                   \
     X(PFNGLCLEARCOLORPROC, glClearColor)                                                           \
     X(PFNGLCOMPILESHADERPROC, glCompileShader)                                                     \
     X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                     \
@@ -23,6 +24,7 @@
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                     \
     X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                                     \
     X(PFNGLDELETESHADERPROC, glDeleteShader)                                                       \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)                                                           \
     X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                                   \
     X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                           \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                             \
@@ -32,6 +34,7 @@
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                                     \
     X(PFNGLENABLEPROC, glEnable)                                                                   \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                 \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                                                             \
     X(PFNGLFRONTFACEPROC, glFrontFace)                                                             \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                           \
     X(PFNGLGENTEXTURESPROC, glGenTextures)                                                         \

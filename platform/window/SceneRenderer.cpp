@@ -10,7 +10,11 @@ using namespace gl;
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+// One source, compiled once per variant (EDGES, TEXTURED). Software GL pays for every
+// instruction of the fragment shader at every pixel, so the lighting is done per vertex (exact
+// for the flat faces of boxes), fog follows view depth (affine, so exact when interpolated),
+// and a variant computes only what its batch uses.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -21,67 +25,83 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec2 aOffset;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform vec3 uLight;
+uniform vec3 uEye;
+uniform vec3 uForward;
+uniform vec4 uFog;
 out vec4 vColor;
+out float vFog;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef EDGES
 out vec2 vFaceUv;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // Inverse-transpose of a rotation-and-scale matrix without building it: divide by scale².
     vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
                        dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
-    vWorld = world.xyz;
-    vColor = aColor;
+    vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
+    float diffuse = max(dot(n, uLight), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vColor = vec4(aColor.rgb * (0.42 + 0.18 * sky + 0.55 * diffuse), aColor.a);
+    vFog = (dot(world.xyz - uEye, uForward) - uFog.w) / 140.0;
+#ifdef TEXTURED
     vUv = aUv + aOffset;
+#endif
+#ifdef EDGES
     vFaceUv = aUv;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+const char* kFragment = R"(
 precision mediump float;
-in vec3 vNormal;
-in vec3 vWorld;
 in vec4 vColor;
+in float vFog;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec2 vFaceUv;
 uniform sampler2D uTex;
-uniform int uTextured;
-uniform int uEdges;
-uniform vec3 uLight;
-uniform vec3 uEye;
+#endif
+#ifdef EDGES
+in vec2 vFaceUv;
+#endif
 uniform vec4 uFog;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLight), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 base = vColor.rgb;
-    if (uTextured != 0) base *= texture(uTex, vUv).rgb;
+    vec3 lit = vColor.rgb;
+#ifdef TEXTURED
+    lit *= texture(uTex, vUv).rgb;
+#endif
+#ifdef EDGES
     // A thin dark line around box faces keeps neighbouring blocks (bricks in a layer) apart.
     vec2 e = min(vFaceUv, 1.0 - vFaceUv) / max(fwidth(vFaceUv), vec2(1e-5));
-    float edge = uEdges != 0 ? mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y))) : 1.0;
-    vec3 lit = base * (0.42 + 0.18 * sky + 0.55 * diffuse) * edge;
-    float fog = clamp((distance(vWorld, uEye) - uFog.w) / 140.0, 0.0, 0.6);
-    fragColor = vec4(mix(lit, uFog.rgb, fog), vColor.a);
+    lit *= mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y)));
+#endif
+    fragColor = vec4(mix(lit, uFog.rgb, clamp(vFog, 0.0, 0.6)), vColor.a);
 }
 )";
 
 } // namespace
 
 bool SceneRenderer::Init(std::string* error) {
-    program = BuildProgram(kVertex, kFragment, error);
-    if (!program) return false;
-    uViewProj = glGetUniformLocation(program, "uViewProj");
-    uTex = glGetUniformLocation(program, "uTex");
-    uTextured = glGetUniformLocation(program, "uTextured");
-    uEdges = glGetUniformLocation(program, "uEdges");
-    uLight = glGetUniformLocation(program, "uLight");
-    uEye = glGetUniformLocation(program, "uEye");
-    uFog = glGetUniformLocation(program, "uFog");
+    for (int v = 0; v < int(programs.size()); ++v) {
+        std::string defines = "#version 300 es\n";
+        if (v & kEdges) defines += "#define EDGES\n";
+        if (v & kTextured) defines += "#define TEXTURED\n";
+        Program& p = programs[size_t(v)];
+        p.id = BuildProgram((defines + kVertex).c_str(), (defines + kFragment).c_str(), error);
+        if (!p.id) return false;
+        p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
+        p.uTex = glGetUniformLocation(p.id, "uTex");
+        p.uLight = glGetUniformLocation(p.id, "uLight");
+        p.uEye = glGetUniformLocation(p.id, "uEye");
+        p.uForward = glGetUniformLocation(p.id, "uForward");
+        p.uFog = glGetUniformLocation(p.id, "uFog");
+    }
     for (int k = 0; k < int(meshes.size()); ++k) {
         const MeshData data = BuildMesh(MeshKind(k));
         Mesh& m = meshes[size_t(k)];
@@ -128,7 +148,7 @@ bool SceneRenderer::Init(std::string* error) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    if (!program) return;
+    if (!programs[0].id) return;
     for (Mesh& m : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -137,7 +157,8 @@ SceneRenderer::~SceneRenderer() {
     }
     for (auto& [name, id] : textures)
         glDeleteTextures(1, &id);
-    glDeleteProgram(program);
+    for (const Program& p : programs)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 unsigned SceneRenderer::Texture(const std::string& name) {
@@ -196,15 +217,19 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
     // The view mirrors Z (the world is left-handed), so outward faces arrive clockwise.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glUseProgram(program);
     const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
-    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.35f));
-    glUniform3f(uLight, light.x, light.y, light.z);
     const glm::vec3 eye = camera->transform().position();
-    glUniform3f(uEye, eye.x, eye.y, eye.z);
-    glUniform4f(uFog, 0.56f, 0.83f, 1.0f, 40.0f);
-    glUniform1i(uTex, 0);
+    const glm::vec3 forward = camera->transform().forward();
+    for (const Program& p : programs) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3f(p.uLight, light.x, light.y, light.z);
+        glUniform3f(p.uEye, eye.x, eye.y, eye.z);
+        glUniform3f(p.uForward, forward.x, forward.y, forward.z);
+        glUniform4f(p.uFog, 0.56f, 0.83f, 1.0f, 40.0f);
+        glUniform1i(p.uTex, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     for (auto& [key, list] : batches) {
         if (list.empty()) continue;
@@ -218,8 +243,9 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
                          nullptr, GL_DYNAMIC_DRAW);
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.data());
-        glUniform1i(uTextured, key.texture.empty() ? 0 : 1);
-        glUniform1i(uEdges, key.mesh == MeshKind::Box ? 1 : 0);
+        glUseProgram(programs[size_t((key.mesh == MeshKind::Box ? kEdges : 0) |
+                                     (key.texture.empty() ? 0 : kTextured))]
+                         .id);
         if (!key.texture.empty()) glBindTexture(GL_TEXTURE_2D, Texture(key.texture));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 GLsizei(list.size()));

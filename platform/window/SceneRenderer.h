@@ -41,8 +41,13 @@ class SceneRenderer {
     void Gather(const GameObject& object, const glm::mat4& parentWorld);
     unsigned Texture(const std::string& name);
 
-    unsigned program = 0;
-    int uViewProj = -1, uTex = -1, uTextured = -1, uEdges = -1, uLight = -1, uEye = -1, uFog = -1;
+    // Shader variants by what a batch needs: the face edges of boxes, a texture.
+    static constexpr int kEdges = 1, kTextured = 2;
+    struct Program {
+        unsigned id = 0;
+        int uViewProj = -1, uTex = -1, uLight = -1, uEye = -1, uForward = -1, uFog = -1;
+    };
+    std::array<Program, 4> programs{};
     std::array<Mesh, 5> meshes{};
     std::map<std::string, unsigned> textures;
     std::map<BatchKey, std::vector<Instance>> batches;

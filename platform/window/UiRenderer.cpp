@@ -26,8 +26,11 @@ constexpr int kAtlas = 512;
 constexpr float kBakePixels = 48;
 constexpr int kFirstChar = 32, kCharCount = 96;
 
-// Modes: 0 solid, 1 font coverage, 2 disc, 3 ring, 4 bone; the shapes use uv in -1..1.
-const char* kVertex = R"(#version 300 es
+// Modes: 0 solid, 1 font coverage, 2 disc, 3 ring, 4 bone; the shapes use uv in -1..1. One
+// program per kind of quad (SOLID, FONT, SHAPE), drawn in runs in hierarchy order: software GL
+// runs every branch of a shader at every pixel, and a full-screen fade must not pay for glyphs
+// and shapes.
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -45,38 +48,47 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+const char* kFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
 uniform sampler2D uFont;
 out vec4 fragColor;
+#ifdef SHAPE
 float Segment(vec2 p, vec2 a, vec2 b, float r) {
     vec2 pa = p - a, ba = b - a;
     float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
     return length(pa - ba * h) - r;
 }
+#endif
 void main() {
     float alpha = 1.0;
-    if (vMode > 0.5 && vMode < 1.5) {
-        alpha = texture(uFont, vUv).r;
-    } else if (vMode > 1.5) {
-        float d;
-        if (vMode < 2.5) {
-            d = length(vUv) - 1.0;
-        } else if (vMode < 3.5) {
-            d = abs(length(vUv) - 0.85) - 0.15;
-        } else {
-            vec2 p = abs(vUv);
-            d = min(Segment(p, vec2(0.0), vec2(0.55, 0.0), 0.2), length(p - vec2(0.7, 0.25)) - 0.27);
-        }
-        float w = fwidth(d);
-        alpha = 1.0 - smoothstep(-w, w, d);
+#ifdef FONT
+    alpha = texture(uFont, vUv).r;
+#endif
+#ifdef SHAPE
+    float d;
+    if (vMode < 2.5) {
+        d = length(vUv) - 1.0;
+    } else if (vMode < 3.5) {
+        d = abs(length(vUv) - 0.85) - 0.15;
+    } else {
+        vec2 p = abs(vUv);
+        d = min(Segment(p, vec2(0.0), vec2(0.55, 0.0), 0.2), length(p - vec2(0.7, 0.25)) - 0.27);
     }
+    float w = fwidth(d);
+    alpha = 1.0 - smoothstep(-w, w, d);
+#endif
     fragColor = vec4(vColor.rgb, vColor.a * alpha);
 }
 )";
+
+const char* const kKindDefines[] = {"#define SOLID\n", "#define FONT\n", "#define SHAPE\n"};
+
+int KindOf(float mode) {
+    return mode < 0.5f ? 0 : mode < 1.5f ? 1 : 2;
+}
 
 float SpriteMode(const std::string& sprite) {
     if (sprite == "circle") return 2;
@@ -134,10 +146,14 @@ bool UiRenderer::LoadFont(Console& console) {
 }
 
 bool UiRenderer::Init(Console& console, std::string* error) {
-    program = BuildProgram(kVertex, kFragment, error);
-    if (!program) return false;
-    uCanvas = glGetUniformLocation(program, "uCanvas");
-    uFont = glGetUniformLocation(program, "uFont");
+    for (size_t k = 0; k < programs.size(); ++k) {
+        const std::string defines = std::string("#version 300 es\n") + kKindDefines[k];
+        Program& p = programs[k];
+        p.id = BuildProgram((defines + kVertex).c_str(), (defines + kFragment).c_str(), error);
+        if (!p.id) return false;
+        p.uCanvas = glGetUniformLocation(p.id, "uCanvas");
+        p.uFont = glGetUniformLocation(p.id, "uFont");
+    }
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
@@ -160,11 +176,12 @@ bool UiRenderer::Init(Console& console, std::string* error) {
 }
 
 UiRenderer::~UiRenderer() {
-    if (!program) return;
+    if (!programs[0].id) return;
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
     if (fontTexture) glDeleteTextures(1, &fontTexture);
-    glDeleteProgram(program);
+    for (const Program& p : programs)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 void UiRenderer::Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode) {
@@ -173,6 +190,9 @@ void UiRenderer::Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, flo
                          {{b.x, a.y}, {uv1.x, uv0.y}, color, mode},
                          {b, uv1, color, mode},
                          {{a.x, b.y}, {uv0.x, uv1.y}, color, mode}};
+    const int kind = KindOf(mode);
+    if (runs.empty() || runs.back().kind != kind) runs.push_back({kind, vertices.size(), 0});
+    runs.back().count += 6;
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices.push_back(v[i]);
 }
@@ -238,6 +258,7 @@ void UiRenderer::DrawText(const Text& text, Rect rect, float size) {
 void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canvasSize,
                       glm::ivec2 viewport) {
     vertices.clear();
+    runs.clear();
     for (const UiElement& e : CollectUi(engine, canvasSize)) {
         Rect rect = e.rect;
         if (e.world) {
@@ -257,9 +278,11 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program);
-    glUniform2f(uCanvas, canvasSize.x, canvasSize.y);
-    glUniform1i(uFont, 0);
+    for (const Program& p : programs) {
+        glUseProgram(p.id);
+        glUniform2f(p.uCanvas, canvasSize.x, canvasSize.y);
+        glUniform1i(p.uFont, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     glBindVertexArray(vao);
@@ -271,7 +294,10 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size() * sizeof(Vertex)),
                     vertices.data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+    for (const Run& run : runs) {
+        glUseProgram(programs[size_t(run.kind)].id);
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,19 @@ class UiRenderer {
     float Measure(const std::vector<TextRun>& runs, float scale) const;
     bool LoadFont(Console& console);
 
-    unsigned program = 0, vao = 0, vbo = 0, fontTexture = 0;
-    int uCanvas = -1, uFont = -1;
+    struct Program {
+        unsigned id = 0;
+        int uCanvas = -1, uFont = -1;
+    };
+    // Consecutive quads of one kind (solid, glyph, shape), drawn with that kind's program.
+    struct Run {
+        int kind;
+        size_t first, count;
+    };
+    std::array<Program, 3> programs{};
+    unsigned vao = 0, vbo = 0, fontTexture = 0;
     std::vector<Vertex> vertices;
+    std::vector<Run> runs;
     size_t capacity = 0;
     std::vector<unsigned char> bakedChars; // stbtt_bakedchar[96]
     float bakedAscent = 0, bakedDescent = 0;

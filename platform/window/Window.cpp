@@ -76,6 +76,7 @@ bool CreateContext(SDL_Window* window, void** context, std::string* which) {
 Window::Window() = default;
 
 Window::~Window() {
+    if (drawn) glDeleteSync(static_cast<GLsync>(drawn));
     scene.reset();
     ui.reset();
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
@@ -252,6 +253,7 @@ Canvas* Window::LiveCanvas(Engine& engine) {
 }
 
 void Window::Render(Engine& engine) {
+    FinishDrawing();
     glClearColor(0.56f, 0.83f, 1.0f, 1);
     glDepthMask(GL_TRUE);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
@@ -264,6 +266,19 @@ void Window::Render(Engine& engine) {
 
 void Window::Present() {
     SDL_GL_SwapWindow(Sdl(window));
+    if (drawn) glDeleteSync(static_cast<GLsync>(drawn));
+    drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void Window::FinishDrawing() {
+    if (!drawn) return;
+    const auto sync = static_cast<GLsync>(drawn);
+    // A second per try; a lost context fails the wait rather than hanging the game.
+    GLenum result = GL_TIMEOUT_EXPIRED;
+    for (int tries = 0; tries < 10 && result == GL_TIMEOUT_EXPIRED; ++tries)
+        result = glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(sync);
+    drawn = nullptr;
 }
 
 void Window::WaitEvents(int milliseconds) {

@@ -35,9 +35,13 @@ class Window {
     // Focus lost or minimised: the driver stops stepping frames.
     bool paused() const { return hidden || unfocused; }
 
-    // Draws the scene and the interface (the engine's render hook).
+    // Draws the scene and the interface (the engine's render hook). It first waits until the
+    // previous frame is drawn, so never more than one frame is queued in the GL: a software
+    // renderer that presents without waiting would otherwise fall ever further behind.
     void Render(Engine& engine);
     void Present();
+    // Blocks until the last presented frame is completely drawn (for honest frame costs).
+    void FinishDrawing();
     // The last rendered frame as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error);
     // Blocks until an event arrives or the timeout passes (used while paused).
@@ -59,6 +63,7 @@ class Window {
     Ref<Canvas> canvas;
     Camera* LiveCamera(Engine& engine);
     Canvas* LiveCanvas(Engine& engine);
+    void* drawn = nullptr; // GLsync: passes when the last presented frame is drawn
     glm::ivec2 windowSize{0}, drawableSize{0};
     bool closing = false, hidden = false, unfocused = false;
     bool mouseDown = false;
