@@ -60,6 +60,7 @@ class Window {
     Camera* LiveCamera(Engine& engine);
     Canvas* LiveCanvas(Engine& engine);
     glm::ivec2 windowSize{0}, drawableSize{0};
+    CanvasScaler scaler; // the live canvas's, or the default fit
     bool closing = false, hidden = false, unfocused = false;
     bool mouseDown = false;
     long long activeFinger = -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/Text.h"
 #include "digging/BagDisplays.h"
 #include "economy/GameManager.h"
 #include "economy/PlayerLevelManager.h"
@@ -48,6 +49,9 @@ struct PlayerFixture {
             sounds = e.CreateObject("Sounds")->AddComponent<SoundManager>();
             gm = e.CreateObject("GameManager")->AddComponent<GameManager>();
             gm->levelManager = e.CreateObject("LevelBar")->AddComponent<PlayerLevelManager>();
+            gm->levelManager->lvlText =
+                e.CreateObject("LevelNumber", &gm->levelManager->gameObject())
+                    ->AddComponent<platform::Text>();
             gm->infinityButton = e.CreateObject("InfinityButton")->AddComponent<ButtonTimer>();
             gm->speedButton = e.CreateObject("SpeedButton")->AddComponent<ButtonTimer>();
             gm->bikeButton = e.CreateObject("BikeButton")->AddComponent<ButtonTimer>();
