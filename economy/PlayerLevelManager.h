@@ -22,7 +22,7 @@ class PlayerLevelManager : public platform::Component {
     platform::Ref<platform::Text> lvlText;
     platform::Ref<platform::Image> fill;
     platform::Ref<platform::Animator> animLevelUp; // on the effect's own object
-    int levelUps = 0;                               // level-up effects played, for inspection
+    int levelUps = 0;                              // level-up effects played, for inspection
 
     void Refresh();
     void Fill();

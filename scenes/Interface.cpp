@@ -16,9 +16,9 @@
 #include "shell/FadeScript.h"
 #include "shell/Initialize.h"
 #include "ui/AnimationPopup.h"
-#include "ui/ImageFadeIn.h"
 #include "ui/ButtonClick.h"
 #include "ui/GameSettings.h"
+#include "ui/ImageFadeIn.h"
 #include "ui/PanelManager.h"
 #include "ui/PanelSafeArea.h"
 #include "ui/TextScript.h"
@@ -149,9 +149,8 @@ UIShapeStyle ButtonStyle(const HudTuning& t, glm::vec2 size, glm::vec4 face) {
     UIShapeStyle s = PlateStyle(t, size, size.y * 0.5f);
     auto& e = s.settings;
     e.backHeight = 10;
-    e.backColor = t.buttonBottom * glm::vec4(face.r, face.g, face.b, 1) / glm::vec4(t.button.r,
-                                                                                    t.button.g,
-                                                                                    t.button.b, 1);
+    e.backColor = t.buttonBottom * glm::vec4(face.r, face.g, face.b, 1) /
+                  glm::vec4(t.button.r, t.button.g, t.button.b, 1);
     e.topColor = glm::mix(face, glm::vec4(1), 0.45f);
     e.frontGradient = std::make_shared<Gradient>(
         Gradient{{{0, glm::mix(face, t.buttonBottom, 0.35f)}, {1, face}}});
@@ -175,7 +174,7 @@ ButtonClick* Button(Engine& engine, const char* name, GameObject* parent, glm::v
     auto* hit = o->AddComponent<platform::Image>(); // catches the press over the whole shape
     hit->color = glm::vec4(0);
     auto* button = o->AddComponent<ButtonClick>();
-    button->onClick.AddListener(std::move(action));
+    if (action) button->onClick.AddListener(std::move(action));
     GameObject* label = Element(engine, "Label", o, {0.5f, 0.5f}, {0, -2},
                                 {style.settings.width, style.settings.height});
     Label(label, std::move(text), kButton);
@@ -238,11 +237,10 @@ void DressMenu(Engine& engine, GameObject* menu, const HudTuning& t) {
     GameObject* level = Element(engine, "Level", area, {0.5f, 0.42f}, {}, {680, 50});
     Label(level, "", kCaption, t.title);
     level->AddComponent<GetCurrentLevel>();
-    GameObject* tap = Shape(engine, "TapToPlay", area, {0.5f, 0.78f}, {},
-                            ButtonStyle(t, {440, 110}, t.button));
+    GameObject* tap =
+        Shape(engine, "TapToPlay", area, {0.5f, 0.78f}, {}, ButtonStyle(t, {440, 110}, t.button));
     tap->AddComponent<AnimationPopup>();
-    Label(Element(engine, "Label", tap, {0.5f, 0.5f}, {0, -4}, {440, 110}), "TAP TO PLAY",
-          kButton);
+    Label(Element(engine, "Label", tap, {0.5f, 0.5f}, {0, -4}, {440, 110}), "TAP TO PLAY", kButton);
     SettingsButton(engine, area, t);
 }
 
@@ -260,24 +258,24 @@ void DressMoney(Engine& engine, CurrencyScript& money, const HudTuning& t) {
 
 void DressLevelBar(Engine& engine, PlayerLevelManager& level, const HudTuning& t) {
     GameObject* bar = &level.gameObject();
-    Place(bar, {0, 0}, {0, 0}, {112, 56}, {200, 34});
-    UIShapeStyle track = PlateStyle(t, {200, 34}, 17);
+    Place(bar, {0, 0}, {0, 0}, {100, 56}, {120, 34});
+    UIShapeStyle track = PlateStyle(t, {120, 34}, 17);
     track.settings.topHeight = 0;
     track.settings.backHeight = 0;
     track.settings.gradient = false;
     track.settings.frontColor = t.levelPlate;
     BakeShape(*bar, track);
-    GameObject* fill = Element(engine, "Fill", bar, {0, 0.5f}, {4, 0}, {192, 26}, {0, 0.5f});
+    GameObject* fill = Element(engine, "Fill", bar, {0, 0.5f}, {4, 0}, {112, 26}, {0, 0.5f});
     level.fill = Fill(fill, t.levelFill);
     level.fill->cornerRadius = glm::vec4(13);
     level.fill->fillAmount = 0;
     // The number sits in a round badge at the bar's left end, under the word.
-    GameObject* badge = Shape(engine, "Badge", bar, {0, 0.5f}, {-44, 8},
-                              ButtonStyle(t, {88, 88}, t.levelFill));
+    GameObject* badge =
+        Shape(engine, "Badge", bar, {0, 0.5f}, {-44, 8}, ButtonStyle(t, {88, 88}, t.levelFill));
     Label(Element(engine, "Word", badge, {0.5f, 0}, {0, -14}, {120, 30}), "LEVEL", kCaption,
           t.title);
-    level.lvlText = Label(Element(engine, "Number", badge, {0.5f, 0.5f}, {0, -4}, {88, 60}), "1",
-                          kNumber);
+    level.lvlText =
+        Label(Element(engine, "Number", badge, {0.5f, 0.5f}, {0, -4}, {88, 60}), "1", kNumber);
 }
 
 // The level-up effect: a banner that pops up under the money for the effect's 1.5 s.
@@ -359,14 +357,14 @@ void BuildLevelUpPanel(Engine& engine, GameObject* canvas, const HudTuning& t) {
     panel->imgBack = c.back;
     panel->fade = c.back->gameObject().AddComponent<ImageFadeIn>();
     panel->popup = c.card->AddComponent<AnimationPopup>();
-    panel->level = Label(Element(engine, "Level", c.card, {0.5f, 0.3f}, {}, {520, 50}), "",
-                         kBody, t.title);
+    panel->level =
+        Label(Element(engine, "Level", c.card, {0.5f, 0.3f}, {}, {520, 50}), "", kBody, t.title);
     Label(Element(engine, "Bag", c.card, {0.5f, 0.45f}, {}, {520, 40}), "BAG", kCaption);
     panel->capacityPre =
         Label(Element(engine, "Before", c.card, {0.3f, 0.58f}, {}, {160, 60}), "", kNumber);
     Label(Element(engine, "Arrow", c.card, {0.5f, 0.58f}, {}, {80, 60}), ">", kNumber, t.title);
-    panel->capacityNext = Label(Element(engine, "After", c.card, {0.7f, 0.58f}, {}, {160, 60}),
-                                "", kNumber, t.levelFill);
+    panel->capacityNext = Label(Element(engine, "After", c.card, {0.7f, 0.58f}, {}, {160, 60}), "",
+                                kNumber, t.levelFill);
     Button(engine, "Close", c.card, {0.5f, 0.82f}, {}, ButtonStyle(t, {260, 96}, t.button), "OK",
            [p = platform::Ref<LevelPanelManager>(panel)] {
                if (p) p->Close();
@@ -409,8 +407,8 @@ void DressSettings(Engine& engine, GameObject* panel, const HudTuning& t) {
             show();
         });
     }
-    Button(engine, "Close", c.card, {0.5f, 0.82f}, {}, ButtonStyle(t, {260, 96}, t.button),
-           "CLOSE", CloseSettings);
+    Button(engine, "Close", c.card, {0.5f, 0.82f}, {}, ButtonStyle(t, {260, 96}, t.button), "CLOSE",
+           CloseSettings);
 }
 
 // The win and lose screens: the level label and the way on.
@@ -440,8 +438,8 @@ void BuildSavingNotice(Engine& engine, GameObject* canvas, const HudTuning& t) {
     if (!reason || dismissed) return;
     GameObject* area = SafeArea(engine, canvas);
     UIShapeStyle style = PlateStyle(t, {680, 120}, 24);
-    style.settings.frontGradient = std::make_shared<Gradient>(
-        Gradient{{{0, glm::mix(t.notice, t.ink, 0.3f)}, {1, t.notice}}});
+    style.settings.frontGradient =
+        std::make_shared<Gradient>(Gradient{{{0, glm::mix(t.notice, t.ink, 0.3f)}, {1, t.notice}}});
     GameObject* plate = Shape(engine, "SavingNotice", area, {0.5f, 1}, {0, -110}, style);
     Label(Element(engine, "Title", plate, {0.5f, 0.32f}, {}, {660, 44}),
           "PROGRESS OF THIS RUN WILL NOT BE SAVED", kCaption);
@@ -449,11 +447,10 @@ void BuildSavingNotice(Engine& engine, GameObject* canvas, const HudTuning& t) {
           {TextType::t4, 22}, glm::vec4(1, 1, 1, 0.9f));
     auto* hit = plate->AddComponent<platform::Image>();
     hit->color = glm::vec4(0);
-    plate->AddComponent<ButtonClick>()->onClick.AddListener(
-        [o = platform::Ref<GameObject>(plate)] {
-            dismissed = true;
-            if (o) o->SetActive(false);
-        });
+    plate->AddComponent<ButtonClick>()->onClick.AddListener([o = platform::Ref<GameObject>(plate)] {
+        dismissed = true;
+        if (o) o->SetActive(false);
+    });
     engine.console.Warning("progress of this run will not be saved: " + *reason);
 }
 

@@ -102,7 +102,8 @@ bool TextSettingsData::FromJson(const std::string& text, TextSettingsData& out,
             if (name.is_string() && fonts.contains(name.get<std::string>()))
                 style.fontSettings = fonts[name.get<std::string>()];
             else
-                errors.push_back(path + "fontSettings: expected the name of one of \"fonts\", got " +
+                errors.push_back(path +
+                                 "fontSettings: expected the name of one of \"fonts\", got " +
                                  name.dump());
         }
         r.Bool(s, path, "outline", style.outline);

@@ -13,9 +13,8 @@ using platform::Image;
 using platform::RectTransform;
 
 std::string_view UILayerName(UILayer layer) {
-    static constexpr std::string_view names[] = {"outoutline", "outline", "top",
-                                                 "back",       "front",   "txtOutline",
-                                                 "txtFront",   "icon",    "parent"};
+    static constexpr std::string_view names[] = {"outoutline", "outline",  "top",  "back",  "front",
+                                                 "txtOutline", "txtFront", "icon", "parent"};
     return names[size_t(layer)];
 }
 
@@ -68,7 +67,8 @@ void UIGradientScript::SetColor() {
     const int rows = std::max(quality, 1);
     texture->rows.resize(size_t(rows));
     for (int i = 0; i < rows; ++i)
-        texture->rows[size_t(i)] = gradient.Evaluate(std::clamp(float(i) / float(rows), 0.0f, 1.0f));
+        texture->rows[size_t(i)] =
+            gradient.Evaluate(std::clamp(float(i) / float(rows), 0.0f, 1.0f));
     backgroundTexture = texture;
     if (img) {
         img->texture = texture;
@@ -163,10 +163,11 @@ void UIShapeScript::SpawnObjects() {
         }
     }
 
-    for (UILayer l : {UILayer::back, UILayer::front, UILayer::outline, UILayer::outoutline,
-                      UILayer::top}) {
+    for (UILayer l :
+         {UILayer::back, UILayer::front, UILayer::outline, UILayer::outoutline, UILayer::top}) {
         platform::Ref<Image>& slot = *ImageSlot(l);
-        GameObject* o = slot ? &slot->gameObject() : e.CreateObject(std::string(UILayerName(l)), group);
+        GameObject* o =
+            slot ? &slot->gameObject() : e.CreateObject(std::string(UILayerName(l)), group);
         o->name = std::string(UILayerName(l));
         o->SetParent(group);
         o->transform.localPosition = glm::vec3(0);
@@ -221,7 +222,8 @@ void UIShapeScript::SetShape() {
         glm::vec2 size{};
         switch (l) {
         case UILayer::outoutline:
-            size = {w + s.outlineWidth + s.outlineBackWidth, h + s.outlineWidth + s.outlineBackWidth};
+            size = {w + s.outlineWidth + s.outlineBackWidth,
+                    h + s.outlineWidth + s.outlineBackWidth};
             o.SetActive(s.outlineBackWidth > 0 || s.outlineBackHeight > 0);
             p.SetPosition({p.Position().x, -s.outlineBackHeight});
             image->color = s.outlineBackColor;
@@ -251,7 +253,8 @@ void UIShapeScript::SetShape() {
             image->color = s.backColor;
             break;
         case UILayer::front:
-            size = {std::max(w - s.frontWidth, 0.0f), std::max(h - s.backHeight - s.topHeight, 0.0f)};
+            size = {std::max(w - s.frontWidth, 0.0f),
+                    std::max(h - s.backHeight - s.topHeight, 0.0f)};
             p.SetPivot({0.5f, 1});
             p.SetPosition({p.Position().x, h * 0.5f - s.topHeight});
             if (!s.gradient) {

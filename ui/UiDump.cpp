@@ -15,7 +15,8 @@ void DumpUi(nlohmann::ordered_json& state) {
                 panels.push_back(std::string(PanelTypeName(panel->panelType)));
     const GameManager* gm = GameManager::instance.Get();
     const platform::Text* money = gm && gm->money ? gm->money->txt.Get() : nullptr;
-    const platform::Text* level = gm && gm->levelManager ? gm->levelManager->lvlText.Get() : nullptr;
+    const platform::Text* level =
+        gm && gm->levelManager ? gm->levelManager->lvlText.Get() : nullptr;
     ui["money"] = money ? money->text : "";
     ui["level"] = level ? level->text : "";
     ui["settings"] = {{"sound", GameSettings::sound}, {"haptics", GameSettings::Haptics()}};

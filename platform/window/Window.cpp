@@ -1,7 +1,7 @@
 #include "platform/window/Window.h"
-#include "platform/ui/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/UiRenderer.h"

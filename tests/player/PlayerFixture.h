@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/ui/Text.h"
 #include "digging/BagDisplays.h"
 #include "economy/GameManager.h"
 #include "economy/PlayerLevelManager.h"
@@ -8,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Text.h"
 #include "player/JoystickMovement.h"
 #include "player/PlayerScript.h"
 #include "presentation/SoundManager.h"

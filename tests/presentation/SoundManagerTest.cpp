@@ -18,7 +18,7 @@ using platform::AudioClipRef;
 
 constexpr float kFrame = 0.02f; // four frames make the 0.08 s gate exactly
 
-const char* const kNames[] = {"Dig",        "Build",       "Collect",   "Sell",      "LevelUp",
+const char* const kNames[] = {"Dig",        "Build",       "Collect",   "Sell",       "LevelUp",
                               "DinoFinish", "NewEmployer", "UnlockNew", "SpendMoney", "Click"};
 
 struct SoundManagerPlays : ::testing::Test {
