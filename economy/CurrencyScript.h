@@ -1,13 +1,23 @@
 #pragma once
 #include "platform/core/Component.h"
-#include <string>
+#include "platform/core/Ref.h"
 
-// The money counter. So far it keeps the number it shows; drawing and the grow effect arrive
-// with the counters.
+namespace platform {
+class Text;
+}
+class AnimationPopup;
+
+// The money counter: shows the save record's money, and pops when money was earned.
 class CurrencyScript : public platform::Component {
   public:
-    int shown = 0;
-    bool lastGrown = false;
-    int refreshes = 0;
-    void Refresh(bool grown);
+    platform::Ref<platform::Text> txt;
+    platform::Ref<AnimationPopup> popup;
+    int shown = 0;          // the amount last written, for those who check it
+    bool lastGrown = false; // whether that refresh popped
+    void Refresh(bool plus);
+    // The amount as the counter writes it: a plain decimal integer.
+    static std::string Format(long long amount);
+
+  protected:
+    void OnStart() override { Refresh(false); }
 };

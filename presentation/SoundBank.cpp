@@ -200,6 +200,7 @@ std::vector<SoundManager::Sounds> Build(uint64_t seed) {
         {Kind::NewEmployer, "NewEmployer", {chime(19), chime(17)}},
         {Kind::UnlockNew, "UnlockNew", {Sparkle, Sparkle, Sparkle}},
         {Kind::SpendMoney, "SpendMoney", {Tick, Tick, Tick}},
+        {Kind::Click, "Click", {Knock}},
     };
     std::vector<SoundManager::Sounds> table;
     for (const Recipe& recipe : recipes) {

@@ -1,5 +1,6 @@
 #include "presentation/SoundManager.h"
 #include "platform/core/Engine.h"
+#include "ui/GameSettings.h"
 #include <algorithm>
 
 void SoundManager::OnStart() {
@@ -31,6 +32,7 @@ void SoundManager::OnFrame() {
 void SoundManager::PlaySound(SoundType sound, float volume, float pitch, float delay) {
     SoundManager* m = scr.Get();
     const size_t i = size_t(sound);
+    if (!GameSettings::sound) return; // the player turned the sound off
     if (!m || i >= m->canPlay.size() || !m->canPlay[i]) return;
     if (delay != 0) {
         m->StartSequence(m->PlayLater(sound, volume, pitch, delay));

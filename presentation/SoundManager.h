@@ -20,9 +20,10 @@ class SoundManager : public platform::Component {
         DinoFinish = 5,
         NewEmployer = 6,
         UnlockNew = 7,
-        SpendMoney = 8
+        SpendMoney = 8,
+        Click = 9
     };
-    static constexpr int kSoundCount = 9;
+    static constexpr int kSoundCount = 10;
 
     // One entry of the sound table, set in the scene.
     struct Sounds {

@@ -13,13 +13,17 @@ namespace scenes {
 
 class TuningReader;
 
-// The tuning section "hud": the interface's colours.
+// The tuning section "hud": the interface's palette. Plates are ink-outlined with a face
+// gradient; buttons are a colour's face over a darker base.
 struct HudTuning {
     glm::vec4 menuShade{0.05f, 0.1f, 0.2f, 0.35f}, title{1, 0.85f, 0.35f, 1},
-        moneyPlate{0, 0, 0, 0.35f}, coin{1, 0.79f, 0.24f, 1}, levelPlate{0, 0, 0, 0.4f},
-        levelFill{0.48f, 0.85f, 0.3f, 1}, stickBase{1, 1, 1, 0.45f}, stickKnob{1, 1, 1, 0.85f},
-        boneIcon{0.95f, 0.92f, 0.85f, 1}, panelBack{0, 0, 0, 0.55f},
-        panelCard{0.13f, 0.2f, 0.32f, 0.96f}, button{0.48f, 0.85f, 0.3f, 1};
+        ink{0.1f, 0.14f, 0.24f, 1}, plateTop{1, 1, 1, 0.35f}, plateFaceTop{0.22f, 0.33f, 0.5f, 1},
+        plateFaceBottom{0.13f, 0.2f, 0.32f, 1}, coin{1, 0.79f, 0.24f, 1},
+        levelPlate{0.05f, 0.08f, 0.14f, 1}, levelFill{0.48f, 0.85f, 0.3f, 1},
+        stickBase{1, 1, 1, 0.45f}, stickKnob{1, 1, 1, 0.85f}, boneIcon{0.95f, 0.92f, 0.85f, 1},
+        panelBack{0, 0, 0, 0.55f}, panelCard{0.13f, 0.2f, 0.32f, 0.96f},
+        button{0.48f, 0.85f, 0.3f, 1}, buttonBottom{0.24f, 0.5f, 0.16f, 1},
+        buttonOff{0.55f, 0.58f, 0.62f, 1}, notice{0.85f, 0.3f, 0.25f, 1};
     void Read(TuningReader& r);
 };
 
@@ -28,14 +32,23 @@ struct Interface {
     platform::GameObject* canvas = nullptr;
     platform::GameObject* menuPanel = nullptr;
     platform::GameObject* gamePanel = nullptr;
+    platform::GameObject *winPanel = nullptr, *losePanel = nullptr, *settingsPanel = nullptr;
+    platform::GameObject* gameArea = nullptr;  // the game panel's safe area
+    platform::GameObject* levelArea = nullptr; // the level panel's safe area
     platform::FloatingJoystick* joystick = nullptr;
 };
 
-// The canvas and its panels (PanelManager switches them by kind):
+// The canvas and its panels (PanelManager switches them by kind); what must not sit under a
+// notch is in a SafeArea child (PanelSafeArea, renamed pan_safeArea):
 //   Canvas (Canvas, PanelManager, PointerEvents, HudView)
-//     MenuPanel (MenuTapToPlay), GamePanel → Joystick, Infinity/Speed/BikeButton,
-//     WinPanel, LosePanel, LevelPanel → LevelBar, CoinsPanel → Money, SettingsPanel,
-//     DevPanel (development builds only), ElevatorPanel → Panel
+//     MenuPanel (MenuTapToPlay) → SafeArea → Title, Subtitle, Level, TapToPlay, SettingsButton
+//     GamePanel → Joystick, Infinity/Speed/BikeButton, SafeArea → SettingsButton
+//     WinPanel, LosePanel → SafeArea → Level, Next / Retry
+//     LevelPanel → SafeArea → LevelBar → Badge, LevelUpEffect
+//     CoinsPanel → SafeArea → Money, SettingsPanel → Back, Card → SOUND, HAPTICS, Close
+//     DevPanel (development builds only), ElevatorPanel → Panel, LevelUpPanel → Panel,
+//     SavingNotice (only in a run that cannot save)
+// Plates and buttons are generated shapes (UIShapeScript); buttons are ButtonClick.
 // Wires the game manager's displays, buttons and elevator panel.
 Interface BuildInterface(platform::Engine& engine, GameManager& gm, const HudTuning& tuning);
 

@@ -8,6 +8,7 @@
 #include "shell/Initialize.h"
 #include "shell/LoadScript.h"
 #include "shell/save/SaveStore.h"
+#include "ui/GameSettings.h"
 #include "ui/PanelManager.h"
 #include <cmath>
 
@@ -106,7 +107,7 @@ void Corv::PlayHaptic(HapticTypes haptic) {
 
 void Corv::Haptic(HapticTypes haptic) {
     platform::Haptics& device = *Engine::Current().sdk.haptics;
-    const bool allowed = Settings ? Settings->otherSettings.haptics : true;
+    const bool allowed = GameSettings::Haptics();
     if (!GameManager::canPlayHaptic || !allowed || !device.IsSupported()) return;
     GameManager::canPlayHaptic = false;
     device.Play(HapticPreset(haptic));
@@ -219,8 +220,21 @@ void Corv::Hide::LoadSettingsData() {
 
 void Corv::Hide::LoadTextSettings() {
     TextSettingsData.reset();
-    if (Settings && !Settings->uiSettings.textStyles.empty())
-        TextSettingsData = ::TextSettingsData{Settings->uiSettings.textStyles};
+    if (!Settings || Settings->uiSettings.textStyles.empty()) return;
+    Engine& engine = Engine::Current();
+    const std::string& name = Settings->uiSettings.textStyles;
+    const auto text = engine.resources.LoadText(name);
+    ::TextSettingsData styles;
+    styles.name = name;
+    std::vector<std::string> errors;
+    if (!text || !::TextSettingsData::FromJson(*text, styles, errors)) {
+        engine.console.Error("text styles \"" + name + "\": " +
+                             (text ? "not a JSON object" : "not found") + "; texts keep their own");
+        return;
+    }
+    for (const std::string& e : errors)
+        engine.console.Error("text styles \"" + name + "\": " + e);
+    TextSettingsData = std::move(styles);
 }
 
 void Corv::Hide::LoadSaveData() {

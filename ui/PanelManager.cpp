@@ -1,5 +1,7 @@
 #include "ui/PanelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/Corv.h"
 #include "shell/FadeScript.h"
 
@@ -107,8 +109,16 @@ void PanelManager::ReloadScene() {
 }
 
 void MenuTapToPlay::OnFrame() {
-    if (!engine().input.pointerUpThisFrame() || !PanelManager::manager) return;
+    // Only a tap that began on the menu: the release that closes the settings over it is not.
+    if (engine().input.pointerDownThisFrame()) pressedHere = true;
+    if (!engine().input.pointerUpThisFrame() || !pressedHere || !PanelManager::manager) return;
+    pressedHere = false;
     const auto& fade = Corvanth::FadeScript::fadeScript;
     if (fade && fade->image && fade->image->raycastTarget) return;
+    // A tap on one of the menu's buttons (settings) is that button's, not a start.
+    const auto* canvas = gameObject().GetComponentInParent<platform::Canvas>();
+    const auto ui = platform::CollectUi(engine(), canvas ? canvas->size : glm::vec2(720, 1280));
+    const platform::Image* hit = platform::RaycastImage(ui, engine().input.pointer());
+    if (hit && hit->gameObject().GetComponent<platform::PointerHandler>()) return;
     PanelManager::manager->StartGame();
 }

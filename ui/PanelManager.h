@@ -54,4 +54,8 @@ class PanelManager : public platform::Component {
 class MenuTapToPlay : public platform::Component {
   protected:
     void OnFrame() override;
+    void OnDisable() override { pressedHere = false; }
+
+  private:
+    bool pressedHere = false;
 };

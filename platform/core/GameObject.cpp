@@ -95,6 +95,20 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (!nowActive && wasActive) owner.DeactivateTree(*this);
 }
 
+void GameObject::SetSiblingIndex(int index) {
+    if (!parentObject) return;
+    auto& siblings = parentObject->childObjects;
+    std::erase(siblings, this);
+    const size_t at = size_t(std::clamp(index, 0, int(siblings.size())));
+    siblings.insert(siblings.begin() + std::ptrdiff_t(at), this);
+}
+
+int GameObject::GetSiblingIndex() const {
+    if (!parentObject) return 0;
+    const auto& siblings = parentObject->childObjects;
+    return int(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
 GameObject* GameObject::FindChild(const std::string& childName) const {
     for (GameObject* child : childObjects)
         if (child->name == childName) return child;

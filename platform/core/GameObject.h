@@ -65,6 +65,10 @@ class GameObject {
     const std::vector<GameObject*>& children() const { return childObjects; }
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     GameObject* FindChild(const std::string& childName) const;
+    // Moves this object to a place among its siblings (clamped), which is the order interface
+    // elements are drawn in.
+    void SetSiblingIndex(int index);
+    int GetSiblingIndex() const;
 
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);

@@ -4,13 +4,16 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace platform {
 
 float CanvasScaler::Scale(glm::vec2 windowPixels) const {
     if (windowPixels.x <= 0 || windowPixels.y <= 0) return 1;
-    return std::min(windowPixels.x / reference.x, windowPixels.y / reference.y);
+    const glm::vec2 s = windowPixels / reference;
+    if (match < 0) return std::min(s.x, s.y);
+    return std::exp2(glm::mix(std::log2(s.x), std::log2(s.y), std::clamp(match, 0.0f, 1.0f)));
 }
 
 Rect RectTransform::Layout(const Rect& parent, glm::vec2 inherited) const {

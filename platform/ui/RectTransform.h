@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,17 +21,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// The root of an interface: everything below it is laid out on the canvas.
-class Canvas : public Component {
-  public:
-    glm::vec2 referenceResolution{720, 1280};
-    glm::vec2 size{720, 1280}; // in canvas units; the window driver sets it from its scaler
-};
-
-// The canvas scaler: the reference canvas fits inside the window, matching width on windows
-// narrower than it and height on wider ones, so the canvas always holds the whole reference.
+// The canvas scaler: by default the reference canvas fits inside the window, matching width on
+// windows narrower than it and height on wider ones, so the canvas always holds the whole
+// reference. A match of 0 (width) to 1 (height) blends the two scales instead, as a canvas
+// scaling with the screen size does.
 struct CanvasScaler {
     glm::vec2 reference{720, 1280};
+    float match = -1; // below 0: fit the whole reference
     float Scale(glm::vec2 windowPixels) const;
     glm::vec2 CanvasSize(glm::vec2 windowPixels) const {
         return windowPixels / Scale(windowPixels);
@@ -38,6 +35,17 @@ struct CanvasScaler {
     glm::vec2 ToCanvas(glm::vec2 windowPixel, glm::vec2 windowPixels) const {
         return windowPixel / Scale(windowPixels);
     }
+};
+
+// The root of an interface: everything below it is laid out on the canvas.
+class Canvas : public Component {
+  public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+    glm::vec2 referenceResolution{720, 1280};
+    glm::vec2 size{720, 1280}; // in canvas units; the window driver sets it from its scaler
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Component> worldCamera;
+    std::optional<CanvasScaler> scaler; // none: the window driver's default fit
 };
 
 // Placement of an interface element inside its parent's rectangle: anchors as fractions of the

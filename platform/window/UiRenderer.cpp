@@ -1,8 +1,10 @@
 #include "platform/window/UiRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextEffects.h"
 #include "platform/window/GlApi.h"
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <fstream>
 #include <iterator>
@@ -22,14 +24,18 @@ using namespace gl;
 
 namespace {
 
-constexpr int kAtlas = 512;
+constexpr int kAtlas = 1024;
 constexpr float kBakePixels = 48;
+// Glyphs are stored as distance fields, so text is cut sharp at whatever size it is drawn.
+constexpr int kSdfPadding = 6;
+constexpr unsigned char kSdfEdge = 128;
+constexpr float kGlyphMode = 5;
 constexpr int kFirstChar = 32, kCharCount = 96;
 
-// Modes: 0 solid, 1 font coverage, 2 disc, 3 ring, 4 bone; the shapes use uv in -1..1. One
-// program per kind of quad (SOLID, FONT, SHAPE), drawn in runs in hierarchy order: software GL
-// runs every branch of a shader at every pixel, and a full-screen fade must not pay for glyphs
-// and shapes.
+// Modes: 0 solid, 1 font coverage, 2 disc, 3 ring, 4 bone, 5 glyph distance field; the
+// shapes use uv in -1..1. One program per kind of quad (SOLID, FONT, SHAPE), drawn in runs in
+// hierarchy order: software GL runs every branch of a shader at every pixel, and a full-screen
+// fade must not pay for glyphs and shapes.
 const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -65,7 +71,13 @@ float Segment(vec2 p, vec2 a, vec2 b, float r) {
 void main() {
     float alpha = 1.0;
 #ifdef FONT
-    alpha = texture(uFont, vUv).r;
+    float glyph = texture(uFont, vUv).r;
+    if (vMode > 4.5) {
+        float e = max(fwidth(glyph) * 0.75, 0.004);
+        alpha = smoothstep(0.5 - e, 0.5 + e, glyph);
+    } else {
+        alpha = glyph;
+    }
 #endif
 #ifdef SHAPE
     float d;
@@ -87,7 +99,8 @@ void main() {
 const char* const kKindDefines[] = {"#define SOLID\n", "#define FONT\n", "#define SHAPE\n"};
 
 int KindOf(float mode) {
-    return mode < 0.5f ? 0 : mode < 1.5f ? 1 : 2;
+    if (mode < 0.5f) return 0;
+    return mode < 1.5f || mode > 4.5f ? 1 : 2; // coverage and distance-field glyphs: FONT
 }
 
 float SpriteMode(const std::string& sprite) {
@@ -95,6 +108,44 @@ float SpriteMode(const std::string& sprite) {
     if (sprite == "ring") return 3;
     if (sprite.starts_with("bone")) return 4;
     return 0;
+}
+
+// Packs the glyphs' distance fields into the atlas in rows, recording each as a baked char.
+bool BakeDistanceFields(const stbtt_fontinfo& info, std::vector<unsigned char>& atlas,
+                        stbtt_bakedchar* chars) {
+    const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
+    const float perPixel = float(kSdfEdge) / kSdfPadding;
+    int x = 1, y = 1, rowHeight = 0;
+    for (int i = 0; i < kCharCount; ++i) {
+        const int codepoint = kFirstChar + i;
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, codepoint, &advance, &bearing);
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, codepoint, kSdfPadding, kSdfEdge,
+                                                   perPixel, &w, &h, &xoff, &yoff);
+        if (x + w + 1 > kAtlas) {
+            x = 1;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        if (y + h + 1 > kAtlas) {
+            stbtt_FreeSDF(sdf, nullptr);
+            return false;
+        }
+        for (int row = 0; row < h; ++row)
+            std::copy_n(sdf + row * w, w, atlas.begin() + (y + row) * kAtlas + x);
+        stbtt_FreeSDF(sdf, nullptr);
+        chars[i] = {static_cast<unsigned short>(x),
+                    static_cast<unsigned short>(y),
+                    static_cast<unsigned short>(x + w),
+                    static_cast<unsigned short>(y + h),
+                    float(xoff),
+                    float(yoff),
+                    float(advance) * scale};
+        x += w + 1;
+        rowHeight = std::max(rowHeight, h);
+    }
+    return true;
 }
 
 } // namespace
@@ -120,13 +171,12 @@ bool UiRenderer::LoadFont(Console& console) {
     std::vector<unsigned char> atlas(kAtlas * kAtlas);
     bakedChars.resize(sizeof(stbtt_bakedchar) * kCharCount);
     auto* chars = reinterpret_cast<stbtt_bakedchar*>(bakedChars.data());
-    if (stbtt_BakeFontBitmap(ttf.data(), 0, kBakePixels, atlas.data(), kAtlas, kAtlas, kFirstChar,
-                             kCharCount, chars) == 0) {
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)) ||
+        !BakeDistanceFields(info, atlas, chars)) {
         console.Error("font could not be read; interface text is not drawn");
         return false;
     }
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const float s = stbtt_ScaleForPixelHeight(&info, kBakePixels);
@@ -197,16 +247,106 @@ void UiRenderer::Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, flo
         vertices.push_back(v[i]);
 }
 
-void UiRenderer::DrawImage(const Image& image, Rect rect) {
+void UiRenderer::DrawImage(const Image& image, Rect rect, float size) {
     if (image.color.a <= 0) return;
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (fill <= 0) return;
+    if (image.texture || image.cornerRadius != glm::vec4(0)) {
+        Rect r = rect;
+        r.size.x *= fill;
+        DrawShape(image, r, size);
+        return;
+    }
     const float mode = SpriteMode(image.sprite);
     Rect r = rect;
     r.size.x *= fill;
     const glm::vec2 uv0 = mode > 0 ? glm::vec2(-1) : glm::vec2(0);
     const glm::vec2 uv1 = mode > 0 ? glm::vec2(-1 + 2 * fill, 1) : glm::vec2(fill, 1);
     Quad(r, uv0, uv1, image.color, mode);
+}
+
+namespace {
+// How far a rounded corner of radius r pulls the edge in, dy from the top or bottom edge.
+float CornerInset(float r, float dy) {
+    if (r <= 0 || dy >= r) return 0;
+    const float c = r - dy;
+    return r - std::sqrt(std::max(r * r - c * c, 0.0f));
+}
+} // namespace
+
+void UiRenderer::Band(glm::vec2 l0, glm::vec2 r0, glm::vec2 l1, glm::vec2 r1, glm::vec4 c0,
+                      glm::vec4 c1) {
+    const Vertex v[4] = {{l0, {}, c0, 0}, {r0, {}, c0, 0}, {r1, {}, c1, 0}, {l1, {}, c1, 0}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices.push_back(v[i]);
+}
+
+// A rounded rectangle, tinted by its column texture when it has one: horizontal bands between
+// the corners' sample rows and the texture's rows, with a one-pixel fringe fading to clear.
+void UiRenderer::DrawShape(const Image& image, Rect r, float size) {
+    if (r.size.x <= 0 || r.size.y <= 0) return;
+    const float most = std::min(r.size.x, r.size.y) * 0.5f;
+    glm::vec4 radii = glm::clamp(image.cornerRadius * size, glm::vec4(0), glm::vec4(most));
+    const float top = r.min.y, bottom = r.max().y;
+    std::vector<float> ys{top, bottom};
+    constexpr int kCornerRows = 10;
+    const float topR = std::max(radii.x, radii.y), bottomR = std::max(radii.z, radii.w);
+    for (int i = 1; i < kCornerRows; ++i) {
+        const float a = float(i) / kCornerRows * 1.5707963f;
+        ys.push_back(top + topR * (1 - std::cos(a)));
+        ys.push_back(bottom - bottomR * (1 - std::cos(a)));
+    }
+    ys.push_back(top + topR);
+    ys.push_back(bottom - bottomR);
+    const ColumnTexture* texture = image.texture.get();
+    const size_t rows = texture ? texture->rows.size() : 0;
+    for (size_t i = 0; i < rows; ++i)
+        ys.push_back(bottom - (float(i) + 0.5f) / float(rows) * r.size.y);
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+
+    auto colorAt = [&](float y) {
+        if (!rows) return image.color;
+        const float v =
+            std::clamp((bottom - y) / r.size.y * float(rows) - 0.5f, 0.0f, float(rows - 1));
+        const size_t i = size_t(v);
+        const glm::vec4 c =
+            glm::mix(texture->rows[i], texture->rows[std::min(i + 1, rows - 1)], v - float(i));
+        return c * image.color;
+    };
+    auto edges = [&](float y) {
+        const float dt = std::clamp(y - top, 0.0f, r.size.y),
+                    db = std::clamp(bottom - y, 0.0f, r.size.y);
+        const float left = std::max(CornerInset(radii.x, dt), CornerInset(radii.w, db));
+        const float right = std::max(CornerInset(radii.y, dt), CornerInset(radii.z, db));
+        return glm::vec2(r.min.x + left, r.max().x - right);
+    };
+    const float f = pixelSize;
+    auto clear = [](glm::vec4 c) { return glm::vec4(glm::vec3(c), 0); };
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const float y0 = ys[i], y1 = ys[i + 1];
+        if (y1 - y0 <= 0) continue;
+        const glm::vec2 e0 = edges(y0), e1 = edges(y1);
+        const glm::vec4 c0 = colorAt(y0), c1 = colorAt(y1);
+        Band({e0.x, y0}, {e0.y, y0}, {e1.x, y1}, {e1.y, y1}, c0, c1);
+        const Vertex l[4] = {{{e0.x - f, y0}, {}, clear(c0), 0},
+                             {{e0.x, y0}, {}, c0, 0},
+                             {{e1.x, y1}, {}, c1, 0},
+                             {{e1.x - f, y1}, {}, clear(c1), 0}};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            vertices.push_back(l[k]);
+        // The fringes fade outwards, across the band rather than down it.
+        const Vertex v[4] = {{{e0.y, y0}, {}, c0, 0},
+                             {{e0.y + f, y0}, {}, clear(c0), 0},
+                             {{e1.y + f, y1}, {}, clear(c1), 0},
+                             {{e1.y, y1}, {}, c1, 0}};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            vertices.push_back(v[k]);
+    }
+    const glm::vec2 et = edges(top), eb = edges(bottom);
+    const glm::vec4 ct = colorAt(top), cb = colorAt(bottom);
+    Band({et.x, top - f}, {et.y, top - f}, {et.x, top}, {et.y, top}, clear(ct), ct);
+    Band({eb.x, bottom}, {eb.y, bottom}, {eb.x, bottom + f}, {eb.y, bottom + f}, cb, clear(cb));
 }
 
 float UiRenderer::Measure(const std::vector<TextRun>& runs, float scale) const {
@@ -231,9 +371,23 @@ void UiRenderer::DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float
             r.min = pen + glm::vec2(b.xoff, b.yoff) * scale;
             r.size = glm::vec2(b.x1 - b.x0, b.y1 - b.y0) * scale;
             Quad(r, glm::vec2(b.x0, b.y0) / float(kAtlas), glm::vec2(b.x1, b.y1) / float(kAtlas),
-                 color, 1);
+                 color, kGlyphMode);
             pen.x += b.xadvance * scale;
         }
+    }
+}
+
+void UiRenderer::DrawTextEffects(const std::vector<TextRun>& runs, glm::vec2 pen, float scale,
+                                 float size, const TextEffect* outline, const TextEffect* shadow) {
+    // Effect distances count y up; the canvas counts it down.
+    if (shadow && shadow->enabled()) {
+        const glm::vec2 d = shadow->effectDistance * size;
+        DrawRuns(runs, pen + glm::vec2(d.x, -d.y), scale, shadow->effectColor, true);
+    }
+    if (outline && outline->enabled()) {
+        const glm::vec2 d = outline->effectDistance * size;
+        for (glm::vec2 s : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)})
+            DrawRuns(runs, pen + d * s, scale, outline->effectColor, true);
     }
 }
 
@@ -248,10 +402,18 @@ void UiRenderer::DrawText(const Text& text, Rect rect, float size) {
     if (text.alignment == Text::Align::Right) x = rect.max().x - width;
     const glm::vec2 pen{x, rect.centre().y + (bakedAscent + bakedDescent) / 2 * scale};
     const float o = std::max(1.0f, text.fontSize * size / 18);
-    if (text.outline)
-        for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
-            DrawRuns(runs, pen + d, scale, text.effectColor, true);
-    if (text.shadow) DrawRuns(runs, pen + glm::vec2(o, o * 1.5f), scale, text.effectColor, true);
+    const auto* outline = text.gameObject().GetComponent<Outline>();
+    const auto* shadow = text.gameObject().GetComponent<Shadow>();
+    if (outline || shadow) {
+        DrawTextEffects(runs, pen, scale, size, outline, shadow);
+    } else {
+        if (text.outline)
+            for (glm::vec2 d :
+                 {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
+                DrawRuns(runs, pen + d, scale, text.effectColor, true);
+        if (text.shadow)
+            DrawRuns(runs, pen + glm::vec2(o, o * 1.5f), scale, text.effectColor, true);
+    }
     DrawRuns(runs, pen, scale, text.color, false);
 }
 
@@ -259,6 +421,7 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
                       glm::ivec2 viewport) {
     vertices.clear();
     runs.clear();
+    pixelSize = viewport.x > 0 ? canvasSize.x / float(viewport.x) : 1;
     for (const UiElement& e : CollectUi(engine, canvasSize)) {
         Rect rect = e.rect;
         if (e.world) {
@@ -269,7 +432,7 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
             if (!at) continue;
             rect = {*at - glm::vec2(30), glm::vec2(60)};
         }
-        if (e.image) DrawImage(*e.image, rect);
+        if (e.image) DrawImage(*e.image, rect, e.scale);
         if (e.text) DrawText(*e.text, rect, e.scale);
     }
     if (vertices.empty()) return;

@@ -26,7 +26,13 @@ class UiRenderer {
         float mode;
     };
     void Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode);
-    void DrawImage(const class Image& image, Rect rect);
+    void DrawImage(const class Image& image, Rect rect, float size = 1);
+    // Rounded corners and column textures (gradients).
+    void DrawShape(const class Image& image, Rect rect, float size);
+    void Band(glm::vec2 l0, glm::vec2 r0, glm::vec2 l1, glm::vec2 r1, glm::vec4 c0, glm::vec4 c1);
+    // Shadow and Outline components' copies of a text.
+    void DrawTextEffects(const std::vector<TextRun>& runs, glm::vec2 pen, float scale, float size,
+                         const class TextEffect* outline, const class TextEffect* shadow);
     void DrawText(const class Text& text, Rect rect, float size = 1);
     void DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float scale, glm::vec4 tint,
                   bool useTint);
@@ -47,6 +53,7 @@ class UiRenderer {
     std::vector<Vertex> vertices;
     std::vector<Run> runs;
     size_t capacity = 0;
+    float pixelSize = 1;                   // canvas units per window pixel, for edge fringes
     std::vector<unsigned char> bakedChars; // stbtt_bakedchar[96]
     float bakedAscent = 0, bakedDescent = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/window/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/UiRenderer.h"
@@ -140,14 +141,15 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
 void Window::UpdateSizes() {
     SDL_GetWindowSize(Sdl(window), &windowSize.x, &windowSize.y);
     SDL_GL_GetDrawableSize(Sdl(window), &drawableSize.x, &drawableSize.y);
+    Screen::Set(glm::vec2(drawableSize)); // a desktop window has no notch
 }
 
 glm::vec2 Window::canvasSize() const {
-    return CanvasScaler{}.CanvasSize(glm::vec2(windowSize));
+    return scaler.CanvasSize(glm::vec2(windowSize));
 }
 
 glm::vec2 Window::ToCanvas(glm::vec2 windowPoint) const {
-    return CanvasScaler{}.ToCanvas(windowPoint, glm::vec2(windowSize));
+    return scaler.ToCanvas(windowPoint, glm::vec2(windowSize));
 }
 
 void Window::PollEvents(Engine& engine) {
@@ -201,7 +203,9 @@ void Window::PollEvents(Engine& engine) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown) in.PointerMove(ToCanvas({float(e.motion.x), float(e.motion.y)}));
+            // Held or not: a hovering mouse moves the pointer too.
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                in.PointerMove(ToCanvas({float(e.motion.x), float(e.motion.y)}));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -237,6 +241,7 @@ void Window::PollEvents(Engine& engine) {
         }
     }
     // Screen points everywhere are on this window's canvas.
+    if (Canvas* c = LiveCanvas(engine)) scaler = c->scaler.value_or(CanvasScaler{});
     const glm::vec2 size = canvasSize();
     if (Camera* c = LiveCamera(engine)) c->canvasSize = size;
     if (Canvas* c = LiveCanvas(engine)) c->size = size;

@@ -65,6 +65,7 @@ class Window {
     Canvas* LiveCanvas(Engine& engine);
     void* drawn = nullptr; // GLsync: passes when the last presented frame is drawn
     glm::ivec2 windowSize{0}, drawableSize{0};
+    CanvasScaler scaler; // the live canvas's, or the default fit
     bool closing = false, hidden = false, unfocused = false;
     bool mouseDown = false;
     long long activeFinger = -1;

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Text.h"
 #include "player/JoystickMovement.h"
 #include "player/PlayerScript.h"
 #include "presentation/SoundManager.h"
@@ -48,6 +49,9 @@ struct PlayerFixture {
             sounds = e.CreateObject("Sounds")->AddComponent<SoundManager>();
             gm = e.CreateObject("GameManager")->AddComponent<GameManager>();
             gm->levelManager = e.CreateObject("LevelBar")->AddComponent<PlayerLevelManager>();
+            gm->levelManager->lvlText =
+                e.CreateObject("LevelNumber", &gm->levelManager->gameObject())
+                    ->AddComponent<platform::Text>();
             gm->infinityButton = e.CreateObject("InfinityButton")->AddComponent<ButtonTimer>();
             gm->speedButton = e.CreateObject("SpeedButton")->AddComponent<ButtonTimer>();
             gm->bikeButton = e.CreateObject("BikeButton")->AddComponent<ButtonTimer>();

@@ -47,7 +47,7 @@ TEST_F(Player, StartsOnGroundWithLevelAndCapacityFromItsDigs) {
     EXPECT_EQ(player->playerLevel, 0);
     EXPECT_EQ(player->capacityInt, 10);
     EXPECT_EQ(Counter(), "0/10");
-    EXPECT_EQ(gm->levelManager->text, "LEVEL 1");
+    EXPECT_EQ(gm->levelManager->lvlText->text, "1");
     EXPECT_EQ(player->boneDisplayer->target.Get(), &player->gameObject());
 }
 

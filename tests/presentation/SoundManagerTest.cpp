@@ -18,8 +18,8 @@ using platform::AudioClipRef;
 
 constexpr float kFrame = 0.02f; // four frames make the 0.08 s gate exactly
 
-const char* const kNames[] = {"Dig",        "Build",       "Collect",   "Sell",      "LevelUp",
-                              "DinoFinish", "NewEmployer", "UnlockNew", "SpendMoney"};
+const char* const kNames[] = {"Dig",        "Build",       "Collect",   "Sell",       "LevelUp",
+                              "DinoFinish", "NewEmployer", "UnlockNew", "SpendMoney", "Click"};
 
 struct SoundManagerPlays : ::testing::Test {
     platform::Engine engine;
@@ -59,8 +59,8 @@ struct SoundManagerPlays : ::testing::Test {
 
 TEST_F(SoundManagerPlays, StartMakesOneChildSourcePerEntryAndPlaysOnlyTheKindsClips) {
     Start(Table(3));
-    ASSERT_EQ(manager->soundCounts, 9);
-    ASSERT_EQ(manager->audioSource.size(), 9u);
+    ASSERT_EQ(manager->soundCounts, SoundManager::kSoundCount);
+    ASSERT_EQ(manager->audioSource.size(), size_t(SoundManager::kSoundCount));
     for (const auto& source : manager->audioSource)
         EXPECT_EQ(source->gameObject().parent(), &manager->gameObject());
     const auto& digClips = manager->sounds.back().audioClip; // Dig is the last entry

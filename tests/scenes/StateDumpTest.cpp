@@ -34,7 +34,9 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     const auto state = scenes::DumpState(session.engine());
     EXPECT_EQ(Keys(state), (std::vector<std::string>{"bones", "bonesInFlight", "console", "frames",
                                                      "isGame", "money", "player", "scene",
-                                                     "settings", "time", "workplaces"}));
+                                                     "settings", "time", "ui", "workplaces"}));
+    EXPECT_EQ(Keys(state["ui"]),
+              (std::vector<std::string>{"level", "money", "panels", "settings"}));
     EXPECT_EQ(Keys(state["player"]),
               (std::vector<std::string>{"capacity", "level", "position", "status", "totalDig"}));
     EXPECT_EQ(state["player"]["position"].size(), 3u);
@@ -51,6 +53,7 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     const auto boot = scenes::DumpState(session.engine());
     EXPECT_FALSE(boot.contains("player"));
     EXPECT_FALSE(boot.contains("workplaces"));
+    EXPECT_FALSE(boot.contains("ui"));
     EXPECT_EQ(boot["scene"], 0);
     EXPECT_TRUE(boot.contains("money"));
 }
