@@ -233,8 +233,7 @@ void DressMenu(Engine& engine, GameObject* menu, const HudTuning& t) {
     // Above the pit and its labels, which the translucent shade lets through.
     Label(Element(engine, "Title", area, {0.5f, 0.13f}, {}, {680, 140}), "BONEPIT", kTitle,
           t.title);
-    Label(Element(engine, "Subtitle", area, {0.5f, 0.2f}, {}, {680, 60}), "dig up the past",
-          kBody);
+    Label(Element(engine, "Subtitle", area, {0.5f, 0.2f}, {}, {680, 60}), "dig up the past", kBody);
     GameObject* level = Element(engine, "Level", area, {0.5f, 0.25f}, {}, {680, 50});
     Label(level, "", kCaption, t.title);
     level->AddComponent<GetCurrentLevel>();

@@ -240,7 +240,10 @@ void UiRenderer::Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, flo
                          {{b.x, a.y}, {uv1.x, uv0.y}, color, mode},
                          {b, uv1, color, mode},
                          {{a.x, b.y}, {uv0.x, uv1.y}, color, mode}};
-    const int kind = KindOf(mode);
+    Push(v, KindOf(mode));
+}
+
+void UiRenderer::Push(const Vertex (&v)[4], int kind) {
     if (runs.empty() || runs.back().kind != kind) runs.push_back({kind, vertices.size(), 0});
     runs.back().count += 6;
     for (int i : {0, 1, 2, 0, 2, 3})
@@ -277,8 +280,7 @@ float CornerInset(float r, float dy) {
 void UiRenderer::Band(glm::vec2 l0, glm::vec2 r0, glm::vec2 l1, glm::vec2 r1, glm::vec4 c0,
                       glm::vec4 c1) {
     const Vertex v[4] = {{l0, {}, c0, 0}, {r0, {}, c0, 0}, {r1, {}, c1, 0}, {l1, {}, c1, 0}};
-    for (int i : {0, 1, 2, 0, 2, 3})
-        vertices.push_back(v[i]);
+    Push(v, KindOf(0));
 }
 
 // A rounded rectangle, tinted by its column texture when it has one: horizontal bands between
@@ -333,15 +335,13 @@ void UiRenderer::DrawShape(const Image& image, Rect r, float size) {
                              {{e0.x, y0}, {}, c0, 0},
                              {{e1.x, y1}, {}, c1, 0},
                              {{e1.x - f, y1}, {}, clear(c1), 0}};
-        for (int k : {0, 1, 2, 0, 2, 3})
-            vertices.push_back(l[k]);
+        Push(l, KindOf(0));
         // The fringes fade outwards, across the band rather than down it.
         const Vertex v[4] = {{{e0.y, y0}, {}, c0, 0},
                              {{e0.y + f, y0}, {}, clear(c0), 0},
                              {{e1.y + f, y1}, {}, clear(c1), 0},
                              {{e1.y, y1}, {}, c1, 0}};
-        for (int k : {0, 1, 2, 0, 2, 3})
-            vertices.push_back(v[k]);
+        Push(v, KindOf(0));
     }
     const glm::vec2 et = edges(top), eb = edges(bottom);
     const glm::vec4 ct = colorAt(top), cb = colorAt(bottom);

@@ -26,6 +26,8 @@ class UiRenderer {
         float mode;
     };
     void Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode);
+    // Appends a quad's two triangles to the run of its kind, opening a new run on a change.
+    void Push(const Vertex (&v)[4], int kind);
     void DrawImage(const class Image& image, Rect rect, float size = 1);
     // Rounded corners and column textures (gradients).
     void DrawShape(const class Image& image, Rect rect, float size);
