@@ -107,6 +107,9 @@ TEST(WindowRun, DrawsTheIslandThePlayerAndTheInterfaceAndReportsFrameStats) {
     EXPECT_GT(pit.Count(Grass), pixels / 10) << "the ground";
     // The menu's text sits over the scene: near-white pixels of "TAP TO PLAY" and the title.
     EXPECT_GT(menu.Count([](int r, int g, int b) { return r > 225 && g > 225 && b > 225; }), 300);
+    // Its shaped "TAP TO PLAY" button: bright green over the shaded grass.
+    EXPECT_GT(menu.Count([](int r, int g, int b) { return g > 150 && r < 170 && b < 120; }),
+              menu.w * menu.h / 40);
 
     const std::string stats = ReadAll(dir / "stats.json");
     EXPECT_NE(stats.find("\"frames\": 210"), std::string::npos) << stats;
