@@ -9,6 +9,7 @@
 #include "player/LadderScript.h"
 #include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
+#include <vector>
 
 namespace scenes {
 
@@ -102,8 +103,33 @@ void BuildShore(platform::Engine& engine, GameObject* island, const IslandTuning
         wall->GetComponent<platform::BoxCollider>()->layer = kInvisibleWallLayer;
 }
 
+// The walls' looks reach only a little below the layer being dug: the solid walls go down
+// 1300 units, but drawing all of that costs fill for nothing.
+class PitWallLook : public platform::Component {
+  public:
+    platform::Ref<WorkPlace> workPlace;
+    std::vector<platform::Ref<GameObject>> looks; // each the "Mesh" child of a wall
+    static constexpr float kTop = -0.02f;         // just below ground: see BuildPitWalls
+
+  protected:
+    void OnAfterFrame() override {
+        if (!workPlace || workPlace->Depth() == shownDepth) return;
+        shownDepth = workPlace->Depth();
+        const float bottom = -workPlace->height * float(shownDepth + 3);
+        for (const auto& look : looks) {
+            if (!look || !look->parent()) continue;
+            const float centre = look->parent()->transform.position().y;
+            look->transform.localPosition.y = (kTop + bottom) / 2 - centre;
+            look->transform.localScale.y = kTop - bottom;
+        }
+    }
+
+  private:
+    int shownDepth = -1;
+};
+
 // The walls go down with the pit.
-void BuildPitWalls(platform::Engine& engine, GameObject* island, const IslandTuning& t) {
+GameObject* BuildPitWalls(platform::Engine& engine, GameObject* island, const IslandTuning& t) {
     const float w = t.pit.width(), d = t.pit.depth(), y = -kWallDepth / 2;
     const MaterialRef wall =
         platform::MakeMaterial("pit-" + t.id, t.pit.otherLayerColor * t.wallShade);
@@ -121,6 +147,14 @@ void BuildPitWalls(platform::Engine& engine, GameObject* island, const IslandTun
     for (GameObject* side : walls->children())
         if (GameObject* look = side->FindChild("Mesh"))
             look->transform.localPosition += inward[i++];
+    return walls;
+}
+
+void FitWallsToDepth(GameObject* walls, WorkPlace& wp) {
+    auto* fit = walls->AddComponent<PitWallLook>();
+    fit->workPlace = &wp;
+    for (GameObject* side : walls->children())
+        if (GameObject* look = side->FindChild("Mesh")) fit->looks.push_back(look);
 }
 
 // Entering the island's area makes it the player's current workplace: the zone is the
@@ -206,9 +240,10 @@ WorkPlace* BuildIsland(platform::Engine& engine, const IslandTuning& t, GameMana
     GameObject* island = engine.CreateObject("Island " + t.id);
     island->transform.localPosition = t.origin;
     BuildGround(engine, island, t);
-    BuildPitWalls(engine, island, t);
+    GameObject* walls = BuildPitWalls(engine, island, t);
     BuildShore(engine, island, t);
     WorkPlace* wp = BuildWorkPlace(engine, island, t);
+    FitWallsToDepth(walls, *wp);
     BuildPit(engine, *wp, t);
     BuildRim(engine, *wp, t);
     wp->ladder = BuildLadder(engine, &wp->gameObject(), t.ladder, t.pit.depth(), t.pit.layerHeight);
