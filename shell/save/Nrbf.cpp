@@ -812,25 +812,31 @@ class Reader {
 
     // A class record up to its values: the object id and the index of its metadata.
     uint32_t ClassHead(uint8_t type, std::size_t at, int depth, int32_t& id) {
-        if (depth > kMaxInlineDepth) Fail(at, "records nested too deeply");
+        if (depth > kMaxInlineDepth) [[unlikely]]
+            Fail(at, "records nested too deeply");
         id = I32();
-        if (id == 0) Fail(at, "object id 0");
-        if (type == kClassWithId) {
-            const std::size_t metaAt = pos;
-            const int32_t metaId = I32();
-            const uint32_t* meta = metaIds.Find(metaId);
-            if (!meta)
-                Fail(metaAt, "class metadata " + std::to_string(metaId) +
-                                 " refers to no earlier class record");
-            return *meta;
-        }
+        if (id == 0) [[unlikely]]
+            Fail(at, "object id 0");
+        if (type != kClassWithId) return NewClass(type, at, id);
+        const std::size_t metaAt = pos;
+        const int32_t metaId = I32();
+        const uint32_t* meta = metaIds.Find(metaId);
+        if (!meta) [[unlikely]]
+            NoMetadata(metaId, metaAt);
+        return *meta;
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] void NoMetadata(int32_t metaId, std::size_t at) {
+        Fail(at, "class metadata " + std::to_string(metaId) + " refers to no earlier class record");
+    }
+    // A class record with its own metadata, as the first of each class is.
+    [[gnu::noinline]] uint32_t NewClass(uint8_t type, std::size_t at, int32_t id) {
         const uint32_t meta = ClassMetadata(type == kSystemClassWithMembersAndTypes);
         if (!metaIds.Emplace(id, meta).second)
             Fail(at, "object id " + std::to_string(id) + " appears twice");
         return meta;
     }
 
-    [[gnu::noinline]] uint32_t ClassMetadata(bool system) { // once per class, mostly
+    uint32_t ClassMetadata(bool system) {
         Meta m;
         m.name = String();
         const std::size_t countAt = pos;
