@@ -1,5 +1,8 @@
 #pragma once
+#include "shell/SmallVector.h"
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -8,8 +11,9 @@ namespace Corvanth {
 // A map that keeps insertion order, as the saved dictionaries enumerate (and are written) in the
 // order their keys were added. The game's maps hold a few dozen entries, so a linear search beats
 // hashing and keeps the layout trivial to serialise; the save reader, which can meet large maps,
-// checks keys for repeats itself and appends.
-template <class K, class V> class OrderedMap {
+// checks keys for repeats itself and appends. InPlace > 0 keeps that many entries without an
+// allocation.
+template <class K, class V, std::size_t InPlace = 0> class OrderedMap {
   public:
     using value_type = std::pair<K, V>;
 
@@ -51,7 +55,8 @@ template <class K, class V> class OrderedMap {
     bool operator==(const OrderedMap&) const = default;
 
   private:
-    std::vector<value_type> items;
+    std::conditional_t<InPlace == 0, std::vector<value_type>, SmallVector<value_type, InPlace>>
+        items;
 };
 
 } // namespace Corvanth

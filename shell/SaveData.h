@@ -10,7 +10,7 @@ namespace Corvanth {
 // The one persisted progress record. Members are in file order; a map stays absent (nullopt)
 // until the subsystem that owns it creates it on first use, and every reader accepts absence.
 struct SaveData {
-    using PayMap = OrderedMap<PayType, int32_t>;
+    using PayMap = OrderedMap<PayType, int32_t, 4>; // one entry per pay type, in place
     using IntMap = OrderedMap<std::string, int32_t>;
     using BoolMap = OrderedMap<std::string, bool>;
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace Corvanth::save {
 
@@ -250,11 +252,18 @@ class StringIds {
 };
 
 // Writes the object graph in the runtime's order: the root, then the referenced objects
-// breadth-first in order of first reference, numbering them as the runtime does.
+// breadth-first in order of first reference, numbering them as the runtime does. Bytes go
+// straight into out's storage, sized up front from a guess and grown when the guess is short.
 class Writer {
   public:
-    Writer(std::vector<uint8_t>& out, const Templates& t, std::size_t stringKeys)
-        : out(out), t(t), strings(stringKeys) {}
+    Writer(std::vector<uint8_t>& out, const Templates& t, std::size_t stringKeys,
+           std::size_t sizeGuess)
+        : out(out), t(t), strings(stringKeys) {
+        if (out.size() < sizeGuess) out.resize(sizeGuess);
+        w = out.data();
+        end = w + out.size();
+        queue.reserve(stringKeys + 16);
+    }
 
     void Write(const SaveData& d) {
         Put(kHeader);
@@ -295,6 +304,7 @@ class Writer {
             }
         }
         Put(kMessageEnd);
+        out.resize(static_cast<std::size_t>(w - out.data()));
     }
 
   private:
@@ -448,18 +458,34 @@ class Writer {
         Put(std::string_view(key));
     }
 
-    void Put(uint8_t b) { out.push_back(b); }
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(end - w) < n) [[unlikely]]
+            Grow(n);
+    }
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        const auto used = static_cast<std::size_t>(w - out.data());
+        out.resize(std::max(out.size() * 2, used + n));
+        w = out.data() + used;
+        end = out.data() + out.size();
+    }
+    void Put(uint8_t b) {
+        Room(1);
+        *w++ = b;
+    }
     void Put(std::string_view s) {
-        const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-        out.insert(out.end(), p, p + s.size());
+        Room(s.size());
+        std::memcpy(w, s.data(), s.size());
+        w += s.size();
     }
     void I32(int32_t v) {
-        uint8_t b[4];
-        std::memcpy(b, &v, 4);
-        out.insert(out.end(), b, b + 4);
+        Room(4);
+        std::memcpy(w, &v, 4);
+        w += 4;
     }
 
     std::vector<uint8_t>& out;
+    uint8_t* w;   // the next byte
+    uint8_t* end; // of out's storage
     const Templates& t;
     StringIds strings;
     std::vector<Pending> queue;
@@ -550,74 +576,14 @@ struct Meta {
     uint16_t verified = 0; // layouts already checked (kVerified*), as many records share one
 };
 
-// Pair layouts take the low six bits (see Reader::Pair).
+// Pair layouts take the low four bits, one per map kind (see Reader::PairHead).
 enum : uint16_t {
-    kVerifiedDictionary = 1 << 6,
-    kVerifiedPayType = 1 << 7,
-    kVerifiedComparer = 1 << 8
+    kVerifiedDictionary = 1 << 4,
+    kVerifiedPayType = 1 << 5,
+    kVerifiedComparer = 1 << 6
 };
 
-// Four bytes wide: a narrower field makes each value a partial store the CPU cannot forward.
-enum class ValueKind : uint32_t { kPrim, kNull, kRef, kInline };
-
-// Offsets fit 32 bits: Parse refuses anything above kMaxFileBytes.
-struct Value {
-    ValueKind kind;
-    int32_t v; // primitive bits, referenced id, or inline object index
-    uint32_t offset;
-};
-
-enum class ObjKind : uint8_t { kClass, kString, kArray };
-
-struct Object {
-    std::string_view text; // a string's text; an array's element type name
-    int32_t id;
-    uint32_t meta = 0;  // classes
-    uint32_t first = 0; // into values: members of a class, elements of an array
-    uint32_t count = 0;
-    uint32_t offset;
-    ObjKind kind;
-    bool used = false;
-};
-
-// The most objects and values a file within the limits holds (every map full, every payHave
-// entry with all four kinds, no key shared): per payHave entry 12 objects and 23 values, per
-// entry of the other maps 2 and 3, plus the fixed records. They bound the reader's tables, so
-// a small hostile file cannot make it allocate far more than the file's size.
-constexpr std::size_t kMaxObjects = (12 + 4 * 2) * kMaxMapEntries + 64;
-constexpr std::size_t kMaxValues = (23 + 4 * 3) * kMaxMapEntries + 64;
-
-// Key texts of one map, to find a repeated key without comparing every pair of keys.
-class KeySet {
-  public:
-    void Reset(std::size_t n) {
-        std::size_t cap = 16;
-        while (cap < n * 2)
-            cap *= 2;
-        slots.assign(cap, Slot{});
-    }
-    // False when text is already in the set.
-    bool Add(std::string_view text) {
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(text)&mask;; i = (i + 1) & mask) {
-            Slot& s = slots[i];
-            if (!s.used) {
-                s = {text, true};
-                return true;
-            }
-            if (s.text == text) return false;
-        }
-    }
-
-  private:
-    struct Slot {
-        std::string_view text;
-        bool used = false;
-    };
-    std::vector<Slot> slots;
-};
-
-// Object id to index, open addressing; ids are any non-zero int32.
+// Object id to a small number, open addressing; ids are any non-zero int32.
 class IdMap {
   public:
     void Reserve(std::size_t n) {
@@ -626,24 +592,24 @@ class IdMap {
             cap *= 2;
         Rehash(cap);
     }
-    // False when the id is already present.
-    bool Insert(int32_t id, uint32_t index) {
+    // The value for id, and whether it was just added with value.
+    std::pair<uint32_t, bool> Emplace(int32_t id, uint32_t value) {
         if ((used + 1) * 2 > slots.size()) Rehash(std::max<std::size_t>(64, slots.size() * 2));
         Slot& s = Locate(id);
-        if (s.id != 0) return false;
-        s = {id, index};
+        if (s.id != 0) return {s.value, false};
+        s = {id, value};
         ++used;
-        return true;
+        return {value, true};
     }
     const uint32_t* Find(int32_t id) const {
         const Slot& s = const_cast<IdMap*>(this)->Locate(id);
-        return s.id != 0 ? &s.index : nullptr;
+        return s.id != 0 ? &s.value : nullptr;
     }
 
   private:
     struct Slot {
         int32_t id = 0;
-        uint32_t index = 0;
+        uint32_t value = 0;
     };
     Slot& Locate(int32_t id) {
         const std::size_t mask = slots.size() - 1;
@@ -666,25 +632,119 @@ class IdMap {
     std::size_t used = 0;
 };
 
+// Key texts of one map, to find a repeated key without comparing every pair of keys.
+class KeySet {
+  public:
+    void Reset(std::size_t n) {
+        std::size_t cap = 16;
+        while (cap < n * 2)
+            cap *= 2;
+        slots.assign(cap, Slot{}); // keeps the capacity of an earlier map
+    }
+    // False when text is already in the set.
+    bool Add(std::string_view text) {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(text)&mask;; i = (i + 1) & mask) {
+            Slot& s = slots[i];
+            if (!s.used) {
+                s = {text, true};
+                return true;
+            }
+            if (s.text == text) return false;
+        }
+    }
+
+  private:
+    struct Slot {
+        std::string_view text;
+        bool used = false;
+    };
+    std::vector<Slot> slots;
+};
+
+using PayHaveMap = OrderedMap<std::string, std::optional<SaveData::PayMap>>;
+
+// What a reference asks its object to be. Dictionaries, arrays and comparers are read straight
+// into the place their referrer gave them.
+enum class Role : uint8_t { kDictionary, kComparer, kArray, kString };
+
+struct Want {
+    Role role;
+    MapKind kind;     // dictionaries and arrays
+    bool noHash;      // arrays: their dictionary's HashSize is 0
+    const char* what; // the referrer's name for it, for messages
+    void* dest;       // a dictionary's std::optional<map>, an array's map
+};
+
+// An object referred to before its record (the runtime writes every object after its first
+// reference), or a string that later keys may share. Offsets fit 32 bits: Parse refuses anything
+// above kMaxFileBytes.
+struct Slot {
+    Want want;
+    int32_t id;
+    uint32_t at;   // the first reference; a string's text
+    uint32_t size; // a string's text
+    bool defined;
+};
+
 constexpr uint32_t kMaxMembers = 14; // SaveData, the widest class of the record
-constexpr int kMaxInlineDepth = 3;   // array element > pair > PayType key
+constexpr int kMaxInlineDepth = 3;   // array element > pair > dictionary > comparer
 constexpr std::size_t kMaxLibraries = 16;
 
+// Reads the record in one pass. The root comes first and is checked before anything else is
+// kept; every other object must be wanted by a reference read before it, and is read straight
+// into its place in the result. An object is wanted once (comparers and strings excepted), and
+// only from an object already reached, so the graph is a tree and every table is bounded by the
+// map limits whatever the file's size. Value types (pairs, pay type keys) stand in place.
 class Reader {
   public:
     explicit Reader(std::span<const uint8_t> bytes) : p(bytes.data()), size(bytes.size()) {
-        // About what the runtime's files hold per byte; the vectors grow past it if need be.
-        const std::size_t objectGuess = std::min(size / 48 + 16, kMaxObjects);
-        objects.reserve(objectGuess);
-        values.reserve(std::min(size / 24 + 16, kMaxValues));
-        ids.Reserve(objectGuess);
+        // About what the runtime's files hold per byte; the tables grow past it if need be.
+        const std::size_t guess = std::min<std::size_t>(size / 128 + 16, 4096);
+        ids.Reserve(guess);
+        slots.reserve(guess);
+        metaIds.Reserve(32);
         metas.reserve(32);
         members.reserve(128);
     }
 
     SaveData Read() {
-        Scan();
-        return Resolve();
+        if (size == 0) Fail(0, "the file is empty");
+        if (U8() != kHeader) Fail(0, "not a save file: no stream header");
+        rootId = I32();
+        I32(); // header id, unused
+        const int32_t major = I32(), minor = I32();
+        if (major != 1 || minor != 0)
+            Fail(9, "unsupported stream version " + std::to_string(major) + "." +
+                        std::to_string(minor));
+        for (;;) {
+            const std::size_t at = pos;
+            const uint8_t type = U8();
+            switch (type) {
+            case kLibrary:
+                Library(at);
+                break;
+            case kClassWithId:
+            case kSystemClassWithMembersAndTypes:
+            case kClassWithMembersAndTypes:
+                if (rootSeen)
+                    TopLevelClass(type, at);
+                else
+                    Root(type, at);
+                break;
+            case kBinaryArray:
+                Array(at);
+                break;
+            case kMessageEnd:
+                if (pos != size)
+                    Fail(pos, std::to_string(size - pos) + " bytes follow the end of the stream");
+                if (!rootSeen) Fail(at, "the file holds no root object");
+                if (pending != 0) Unresolved();
+                return std::move(d);
+            default:
+                Fail(at, "record type " + std::to_string(type) + " is not allowed here");
+            }
+        }
     }
 
   private:
@@ -733,41 +793,7 @@ class Reader {
         return n;
     }
 
-    // --- pass 1: every record, ids registered, references left for later
-    void Scan() {
-        if (size == 0) Fail(0, "the file is empty");
-        if (U8() != kHeader) Fail(0, "not a save file: no stream header");
-        rootId = I32();
-        I32(); // header id, unused
-        const int32_t major = I32(), minor = I32();
-        if (major != 1 || minor != 0)
-            Fail(9, "unsupported stream version " + std::to_string(major) + "." +
-                        std::to_string(minor));
-        for (;;) {
-            const std::size_t at = pos;
-            const uint8_t type = U8();
-            switch (type) {
-            case kLibrary:
-                Library(at);
-                break;
-            case kClassWithId:
-            case kSystemClassWithMembersAndTypes:
-            case kClassWithMembersAndTypes:
-                ClassRecord(type, at, 0);
-                break;
-            case kBinaryArray:
-                Array(at);
-                break;
-            case kMessageEnd:
-                if (pos != size)
-                    Fail(pos, std::to_string(size - pos) + " bytes follow the end of the stream");
-                return;
-            default:
-                Fail(at, "record type " + std::to_string(type) + " is not allowed here");
-            }
-        }
-    }
-
+    // --- libraries and class metadata
     void Library(std::size_t at) {
         const int32_t id = I32();
         String();
@@ -784,83 +810,30 @@ class Reader {
         Fail(at, "library id " + std::to_string(id) + " has no library record before it");
     }
 
-    uint32_t NewObject(ObjKind kind, int32_t id, std::size_t at) {
-        if (id == 0) Fail(at, "object id 0");
-        if (objects.size() >= kMaxObjects)
-            Fail(at, "more than " + std::to_string(kMaxObjects) +
-                         " objects, more than a save within the limits holds");
-        const auto index = static_cast<uint32_t>(objects.size());
-        if (!ids.Insert(id, index)) Fail(at, "object id " + std::to_string(id) + " appears twice");
-        objects.push_back({{}, id, 0, 0, 0, static_cast<uint32_t>(at), kind, false});
-        return index;
+    // A class record up to its values: the object id and the index of its metadata.
+    uint32_t ClassHead(uint8_t type, std::size_t at, int depth, int32_t& id) {
+        if (depth > kMaxInlineDepth) [[unlikely]]
+            Fail(at, "records nested too deeply");
+        id = I32();
+        if (id == 0) [[unlikely]]
+            Fail(at, "object id 0");
+        if (type != kClassWithId) return NewClass(type, at, id);
+        const std::size_t metaAt = pos;
+        const int32_t metaId = I32();
+        const uint32_t* meta = metaIds.Find(metaId);
+        if (!meta) [[unlikely]]
+            NoMetadata(metaId, metaAt);
+        return *meta;
     }
-
-    // Room for n more values.
-    uint32_t NewValues(std::size_t n, std::size_t at) {
-        if (values.size() + n > kMaxValues)
-            Fail(at, "more than " + std::to_string(kMaxValues) +
-                         " values, more than a save within the limits holds");
-        const auto first = static_cast<uint32_t>(values.size());
-        values.resize(values.size() + n);
-        return first;
+    [[noreturn, gnu::noinline, gnu::cold]] void NoMetadata(int32_t metaId, std::size_t at) {
+        Fail(at, "class metadata " + std::to_string(metaId) + " refers to no earlier class record");
     }
-
-    // The runtime writes the root first; checking it before anything else is kept means a file
-    // of some other content is refused before it can fill the tables.
-    void CheckRoot(int32_t id, const Meta& meta, std::size_t at) {
-        if (id != rootId)
-            Fail(at, "the first object is " + std::to_string(id) + ", not the root object " +
-                         std::to_string(rootId));
-        if (meta.name != kSaveDataClass || meta.system)
-            Fail(at, "the root object is " +
-                         std::string(meta.system ? "runtime class " : "class ") + Quote(meta.name) +
-                         (meta.system ? " (no library)" : "") + "; expected class " +
-                         std::string(kSaveDataClass) + " of the game's library");
-        if (meta.count != kSaveMemberCount)
-            Fail(at, "SaveData has " + std::to_string(meta.count) + " members; expected " +
-                         std::to_string(kSaveMemberCount));
-        for (std::size_t i = 0; i < kSaveMemberCount; ++i) {
-            const Member& m = members[meta.first + i];
-            const SaveMember& want = kSaveMembers[i];
-            const bool typeOk =
-                want.prim ? (m.type == kPrimitive && m.prim == want.prim) : IsMap(m);
-            if (m.name != want.name || !typeOk)
-                Fail(at, "SaveData member " + std::to_string(i) + " is " + Quote(m.name) +
-                             " of the wrong kind; expected " + Quote(want.name));
-        }
-        rootSeen = true;
-    }
-
-    uint32_t ClassRecord(uint8_t type, std::size_t at, int depth) {
-        if (depth > kMaxInlineDepth) Fail(at, "records nested too deeply");
-        const int32_t id = I32();
-        uint32_t meta;
-        if (type == kClassWithId) {
-            const std::size_t metaAt = pos;
-            const int32_t metaId = I32();
-            const uint32_t* index = ids.Find(metaId);
-            if (!index || objects[*index].kind != ObjKind::kClass)
-                Fail(metaAt, "class metadata " + std::to_string(metaId) +
-                                 " refers to no earlier class record");
-            meta = objects[*index].meta;
-        } else {
-            meta = ClassMetadata(type == kSystemClassWithMembersAndTypes);
-        }
-        if (!rootSeen) CheckRoot(id, metas[meta], at);
-        const uint32_t index = NewObject(ObjKind::kClass, id, at);
-        const Meta m = metas[meta]; // a copy: nested records add metadata
-        // The slots are taken first; nested inline records append their own after them.
-        const uint32_t first = NewValues(m.count, at);
-        for (uint32_t i = 0; i < m.count; ++i) {
-            const Member member = members[m.first + i];
-            const Value v = MemberValue(member, depth);
-            values[first + i] = v;
-        }
-        Object& o = objects[index];
-        o.meta = meta;
-        o.first = first;
-        o.count = m.count;
-        return index;
+    // A class record with its own metadata, as the first of each class is.
+    [[gnu::noinline]] uint32_t NewClass(uint8_t type, std::size_t at, int32_t id) {
+        const uint32_t meta = ClassMetadata(type == kSystemClassWithMembersAndTypes);
+        if (!metaIds.Emplace(id, meta).second)
+            Fail(at, "object id " + std::to_string(id) + " appears twice");
+        return meta;
     }
 
     uint32_t ClassMetadata(bool system) {
@@ -903,44 +876,83 @@ class Reader {
         return static_cast<uint32_t>(metas.size() - 1);
     }
 
-    Value MemberValue(const Member& m, int depth) {
-        const std::size_t at = pos;
-        if (m.type == kPrimitive) {
-            if (m.prim == kBoolean) {
-                const uint8_t b = U8();
-                if (b > 1) Fail(at, "boolean " + Quote(m.name) + " is " + std::to_string(b));
-                return {ValueKind::kPrim, b, static_cast<uint32_t>(at)};
-            }
-            return {ValueKind::kPrim, I32(), static_cast<uint32_t>(at)}; // Int32 and Single
-        }
-        return ObjectValue(at, depth, m.type == kString || m.type == kObject);
+    static bool IsMap(const Member& m) {
+        return m.type == kObject ||
+               (m.type == kSystemClass &&
+                m.typeName.starts_with("System.Collections.Generic.Dictionary`2[["));
     }
 
-    // A value of reference type: an inline string (where one may stand) or object, a
-    // reference, or null.
-    Value ObjectValue(std::size_t at, int depth, bool stringOk) {
+    // --- the root: SaveData's fixed layout
+    void Root(uint8_t type, std::size_t at) {
+        int32_t id;
+        const Meta& meta = metas[ClassHead(type, at, 0, id)];
+        // The runtime writes the root first; checking it before anything else is kept means a
+        // file of some other content is refused before it can fill the tables.
+        if (id != rootId)
+            Fail(at, "the first object is " + std::to_string(id) + ", not the root object " +
+                         std::to_string(rootId));
+        if (meta.name != kSaveDataClass || meta.system)
+            Fail(at, "the root object is " +
+                         std::string(meta.system ? "runtime class " : "class ") + Quote(meta.name) +
+                         (meta.system ? " (no library)" : "") + "; expected class " +
+                         std::string(kSaveDataClass) + " of the game's library");
+        if (meta.count != kSaveMemberCount)
+            Fail(at, "SaveData has " + std::to_string(meta.count) + " members; expected " +
+                         std::to_string(kSaveMemberCount));
+        for (std::size_t i = 0; i < kSaveMemberCount; ++i) {
+            const Member& m = members[meta.first + i];
+            const SaveMember& want = kSaveMembers[i];
+            const bool typeOk =
+                want.prim ? (m.type == kPrimitive && m.prim == want.prim) : IsMap(m);
+            if (m.name != want.name || !typeOk)
+                Fail(at, "SaveData member " + std::to_string(i) + " is " + Quote(m.name) +
+                             " of the wrong kind; expected " + Quote(want.name));
+        }
+        rootSeen = true;
+        ObjectValue({Role::kDictionary, kStrMap, false, "payHave", &d.payHave}, 0);
+        d.privacyPolicyAccepted = Boolean("privacyPolicyAccepted");
+        d.levelStarts = I32();
+        d.totalPlaytime = std::bit_cast<float>(I32());
+        for (int32_t* v : {&d.level, &d.currency, &d.totalDig, &d.bones1, &d.bones2, &d.bones3})
+            *v = I32();
+        ObjectValue({Role::kDictionary, kStrInt, false, "stage", &d.stage}, 0);
+        ObjectValue({Role::kDictionary, kStrInt, false, "dinoStand", &d.dinoStand}, 0);
+        ObjectValue({Role::kDictionary, kStrInt, false, "employersLevel", &d.employersLevel}, 0);
+        ObjectValue({Role::kDictionary, kStrBool, false, "employerBuild", &d.employerBuild}, 0);
+    }
+
+    bool Boolean(const char* name) {
+        const std::size_t at = pos;
+        const uint8_t b = U8();
+        if (b > 1) Fail(at, "boolean " + Quote(name) + " is " + std::to_string(b));
+        return b != 0;
+    }
+
+    // --- references
+    // A value that must be an object of the wanted role: a reference, null (false) or a record
+    // in place (as the runtime's reader allows).
+    bool ObjectValue(const Want& want, int depth) {
         for (;;) {
+            const std::size_t at = pos;
             const uint8_t type = U8();
             switch (type) {
             case kObjectNull:
-                return {ValueKind::kNull, 0, static_cast<uint32_t>(at)};
+                return false;
             case kMemberReference:
-                return {ValueKind::kRef, I32(), static_cast<uint32_t>(at)};
-            case kObjectString: {
-                if (!stringOk) Fail(at, "a string stands where an object belongs");
-                const int32_t id = I32();
-                const std::string_view text = String(true);
-                objects[NewObject(ObjKind::kString, id, at)].text = text;
-                return {ValueKind::kRef, id, static_cast<uint32_t>(at)};
-            }
+                Refer(I32(), want, at);
+                return true;
             case kClassWithId:
             case kSystemClassWithMembersAndTypes:
-            case kClassWithMembersAndTypes:
-                return {ValueKind::kInline, static_cast<int32_t>(ClassRecord(type, at, depth + 1)),
-                        static_cast<uint32_t>(at)};
+            case kClassWithMembersAndTypes: {
+                int32_t id;
+                const uint32_t meta = ClassHead(type, at, depth + 1, id);
+                ClassBody(want, meta, at, depth + 1);
+                return true;
+            }
+            case kObjectString:
+                Fail(at, "a string stands where an object belongs");
             case kLibrary: // a library may precede the record that first needs it
                 Library(at);
-                at = pos;
                 continue;
             default:
                 Fail(at, "record type " + std::to_string(type) + " is not allowed as a value");
@@ -948,6 +960,132 @@ class Reader {
         }
     }
 
+    void Refer(int32_t id, const Want& want, std::size_t at) {
+        if (id == 0)
+            Fail(at, std::string(want.what) + " refers to object 0, which the file does not hold");
+        const auto [index, fresh] = ids.Emplace(id, static_cast<uint32_t>(slots.size()));
+        if (fresh) {
+            slots.push_back({want, id, static_cast<uint32_t>(at), 0, false});
+            ++pending;
+            return;
+        }
+        const Role held = slots[index].want.role;
+        if (held == Role::kComparer && want.role == Role::kComparer) return; // one per key type
+        Fail(at, Mismatch(want, held));
+    }
+
+    // Why an object wanted in one role cannot stand in another.
+    static std::string Mismatch(const Want& want, Role held) {
+        const std::string what = want.what;
+        if (held == want.role) return what + " is used twice";
+        if (want.role == Role::kArray) return what + " entries are not an array of pairs";
+        if (held == Role::kArray || held == Role::kString) return what + " is not a class";
+        return what + (want.role == Role::kComparer ? " comparer is a dictionary"
+                                                    : " is a comparer, not a dictionary");
+    }
+
+    [[noreturn]] void Unresolved() {
+        for (const Slot& s : slots)
+            if (!s.defined)
+                Fail(s.at, std::string(s.want.what) + " refers to object " + std::to_string(s.id) +
+                               ", which the file does not hold");
+        Fail(pos, "an object is missing");
+    }
+
+    // The slot of an object record read at the top level, now defined.
+    Want Claim(int32_t id, std::size_t at, Role found) {
+        const uint32_t* index = ids.Find(id);
+        if (!index)
+            Fail(at, "object " + std::to_string(id) + " comes before anything refers to it");
+        Slot& s = slots[*index];
+        if (s.defined) Fail(at, "object id " + std::to_string(id) + " appears twice");
+        if (found != s.want.role && !(found == Role::kDictionary && s.want.role == Role::kComparer))
+            Fail(at, Mismatch(s.want, found));
+        s.defined = true;
+        --pending;
+        return s.want;
+    }
+
+    void TopLevelClass(uint8_t type, std::size_t at) {
+        int32_t id;
+        const uint32_t meta = ClassHead(type, at, 0, id);
+        ClassBody(Claim(id, at, Role::kDictionary), meta, at, 0);
+    }
+
+    void ClassBody(const Want& want, uint32_t meta, std::size_t at, int depth) {
+        if (want.role == Role::kComparer) return Comparer(want, meta, at);
+        if (want.role != Role::kDictionary) Fail(at, Mismatch(want, Role::kDictionary));
+        Dictionary(want, meta, at, depth);
+    }
+
+    // --- dictionaries
+    void Comparer(const Want& want, uint32_t meta, std::size_t at) {
+        Meta& m = metas[meta];
+        const std::string_view n = m.name;
+        const bool known =
+            (m.verified & kVerifiedComparer) ||
+            n.starts_with("System.Collections.Generic.GenericEqualityComparer`1[[") ||
+            n.starts_with("System.Collections.Generic.EnumEqualityComparer`1[[") ||
+            n.starts_with("System.Collections.Generic.ObjectEqualityComparer`1[[");
+        if (!m.system || m.count != 0 || !known)
+            Fail(at,
+                 std::string(want.what) + " uses comparer " + Quote(n) + ", not the default one");
+        m.verified |= kVerifiedComparer;
+    }
+
+    void CheckDictionary(Meta& m, const char* what, std::size_t at) {
+        if (!m.system || !m.name.starts_with("System.Collections.Generic.Dictionary`2[["))
+            Fail(at, std::string(what) + " is class " + Quote(m.name) + ", not a dictionary");
+        static constexpr std::string_view kNames[] = {"Version", "Comparer", "HashSize",
+                                                      "KeyValuePairs"};
+        if (m.count != 3 && m.count != 4)
+            Fail(at, std::string(what) + " has " + std::to_string(m.count) +
+                         " members, not a dictionary's 3 or 4");
+        for (uint32_t i = 0; i < m.count; ++i) {
+            const Member& mem = members[m.first + i];
+            const bool prim = i == 0 || i == 2;
+            const bool ok = prim ? (mem.type == kPrimitive && mem.prim == kInt32)
+                                 : (mem.type == kSystemClass || mem.type == kObject);
+            if (mem.name != kNames[i] || !ok)
+                Fail(at, std::string(what) + " member " + Quote(mem.name) +
+                             " is not the dictionary's " + Quote(kNames[i]));
+        }
+        m.verified |= kVerifiedDictionary;
+    }
+
+    // The map a dictionary of this kind fills, created in its place.
+    static void* Emplace(MapKind kind, void* dest) {
+        switch (kind) {
+        case kStrMap:
+            return &static_cast<std::optional<PayHaveMap>*>(dest)->emplace();
+        case kStrInt:
+            return &static_cast<std::optional<SaveData::IntMap>*>(dest)->emplace();
+        case kStrBool:
+            return &static_cast<std::optional<SaveData::BoolMap>*>(dest)->emplace();
+        default:
+            return &static_cast<std::optional<SaveData::PayMap>*>(dest)->emplace();
+        }
+    }
+
+    void Dictionary(const Want& want, uint32_t meta, std::size_t at, int depth) {
+        if (!(metas[meta].verified & kVerifiedDictionary))
+            CheckDictionary(metas[meta], want.what, at);
+        const bool hasEntries = metas[meta].count == 4;
+        void* map = Emplace(want.kind, want.dest);
+        I32(); // Version: no meaning for the content
+        ObjectValue({Role::kComparer, want.kind, false, want.what, nullptr}, depth);
+        const std::size_t hashAt = pos;
+        const int32_t hashSize = I32();
+        if (hashSize < 0) Fail(hashAt, std::string(want.what) + " has a negative HashSize");
+        const bool entries =
+            hasEntries &&
+            ObjectValue({Role::kArray, want.kind, hashSize == 0, want.what, map}, depth);
+        if (!entries && hashSize != 0)
+            Fail(at, std::string(want.what) + " has HashSize " + std::to_string(hashSize) +
+                         " but no entries array");
+    }
+
+    // --- entries
     void Array(std::size_t at) {
         if (!rootSeen) Fail(at, "an array comes before the root object");
         const int32_t id = I32();
@@ -969,228 +1107,191 @@ class Reader {
             Fail(elemAt, "array element type " + std::to_string(elemType) + " is not a class");
         const std::string_view elemName = String();
         if (elemType == kClass) CheckLibrary(pos);
-        // Entries are pair records or references, five bytes at the least.
+        // Entries are pair records, nine bytes at the least.
         if (static_cast<std::size_t>(length) > (size - pos) / 5)
             Fail(lengthAt, "array length " + std::to_string(length) + " exceeds what the " +
                                std::to_string(size - pos) + " bytes left can hold");
-        const uint32_t index = NewObject(ObjKind::kArray, id, at);
-        const uint32_t first = NewValues(static_cast<std::size_t>(length), at);
-        for (int32_t i = 0; i < length; ++i) {
-            const Value v = ObjectValue(pos, 0, false);
-            if (v.kind == ValueKind::kNull) Fail(v.offset, "a dictionary entry is null");
-            values[first + static_cast<uint32_t>(i)] = v;
+        const Want want = Claim(id, at, Role::kArray);
+        if (!elemName.starts_with("System.Collections.Generic.KeyValuePair`2[["))
+            Fail(at, std::string(want.what) + " entries are not an array of pairs");
+        if (length > 0 && want.noHash)
+            Fail(at, std::string(want.what) + " has entries but HashSize 0");
+        const auto n = static_cast<uint32_t>(length);
+        switch (want.kind) {
+        case kStrMap:
+            return PayHave(*static_cast<PayHaveMap*>(want.dest), n);
+        case kStrInt:
+            return StringMap(*static_cast<SaveData::IntMap*>(want.dest), n, kStrInt, want.what);
+        case kStrBool:
+            return StringMap(*static_cast<SaveData::BoolMap*>(want.dest), n, kStrBool, want.what);
+        default:
+            return PayMap(*static_cast<SaveData::PayMap*>(want.dest), n);
         }
-        Object& o = objects[index];
-        o.text = elemName;
-        o.first = first;
-        o.count = static_cast<uint32_t>(length);
     }
 
-    // --- pass 2: the fixed shape of SaveData, following references
-    const Object& Deref(const Value& v, const char* what) {
-        if (v.kind == ValueKind::kInline) return objects[static_cast<uint32_t>(v.v)];
-        if (v.kind != ValueKind::kRef) Fail(v.offset, std::string(what) + " is not an object");
-        const uint32_t* index = ids.Find(v.v);
-        if (!index)
-            Fail(v.offset, std::string(what) + " refers to object " + std::to_string(v.v) +
-                               ", which the file does not hold");
-        return objects[*index];
-    }
-
-    const Meta& ClassOf(const Object& o, const char* what) {
-        if (o.kind != ObjKind::kClass) Fail(o.offset, std::string(what) + " is not a class");
-        return metas[o.meta];
-    }
-
-    void ClaimOnce(const Object& o, const char* what) {
-        Object& mut = objects[static_cast<std::size_t>(&o - objects.data())];
-        if (mut.used) Fail(o.offset, std::string(what) + " is used twice");
-        mut.used = true;
-    }
-
-    static bool IsMap(const Member& m) {
-        return m.type == kObject ||
-               (m.type == kSystemClass &&
-                m.typeName.starts_with("System.Collections.Generic.Dictionary`2[["));
-    }
-
-    SaveData Resolve() {
-        if (!rootSeen) Fail(pos, "the file holds no root object");
-        const Object& root = objects[*ids.Find(rootId)];
-        const Value* v = &values[root.first];
-        SaveData d;
-        if (v[0].kind != ValueKind::kNull) d.payHave = PayHave(v[0]);
-        d.privacyPolicyAccepted = v[1].v != 0;
-        d.levelStarts = v[2].v;
-        d.totalPlaytime = std::bit_cast<float>(v[3].v);
-        d.level = v[4].v;
-        d.currency = v[5].v;
-        d.totalDig = v[6].v;
-        d.bones1 = v[7].v;
-        d.bones2 = v[8].v;
-        d.bones3 = v[9].v;
-        if (v[10].kind != ValueKind::kNull) d.stage = StringMap<int32_t>(v[10], kInt32, "stage");
-        if (v[11].kind != ValueKind::kNull)
-            d.dinoStand = StringMap<int32_t>(v[11], kInt32, "dinoStand");
-        if (v[12].kind != ValueKind::kNull)
-            d.employersLevel = StringMap<int32_t>(v[12], kInt32, "employersLevel");
-        if (v[13].kind != ValueKind::kNull)
-            d.employerBuild = StringMap<bool>(v[13], kBoolean, "employerBuild");
-        return d;
-    }
-
-    // The dictionary's entries: pair objects, each checked to hold "key" and "value".
-    struct Pairs {
-        const Value* first = nullptr;
-        uint32_t count = 0;
-    };
-
-    Pairs Dictionary(const Value& ref, const char* what) {
-        const Object& dict = Deref(ref, what);
-        ClassOf(dict, what);
-        Meta& m = metas[dict.meta];
-        ClaimOnce(dict, what);
-        if (!(m.verified & kVerifiedDictionary)) {
-            if (!m.system || !m.name.starts_with("System.Collections.Generic.Dictionary`2[["))
-                Fail(dict.offset,
-                     std::string(what) + " is class " + Quote(m.name) + ", not a dictionary");
-            static constexpr std::string_view kNames[] = {"Version", "Comparer", "HashSize",
-                                                          "KeyValuePairs"};
-            if (m.count != 3 && m.count != 4)
-                Fail(dict.offset, std::string(what) + " has " + std::to_string(m.count) +
-                                      " members, not a dictionary's 3 or 4");
-            for (uint32_t i = 0; i < m.count; ++i) {
-                const Member& mem = members[m.first + i];
-                const bool prim = i == 0 || i == 2;
-                const bool ok = prim ? (mem.type == kPrimitive && mem.prim == kInt32)
-                                     : (mem.type == kSystemClass || mem.type == kObject);
-                if (mem.name != kNames[i] || !ok)
-                    Fail(dict.offset, std::string(what) + " member " + Quote(mem.name) +
-                                          " is not the dictionary's " + Quote(kNames[i]));
+    // One entry: a key/value pair record in place, read up to its key. Checks the layout
+    // against the map's kind once per metadata record.
+    void PairHead(MapKind kind, const char* what) {
+        for (;;) {
+            const std::size_t at = pos;
+            const uint8_t type = U8();
+            switch (type) {
+            case kClassWithId:
+            case kSystemClassWithMembersAndTypes:
+            case kClassWithMembersAndTypes: {
+                int32_t id;
+                Meta& m = metas[ClassHead(type, at, 1, id)];
+                if (!(m.verified & (1u << kind))) CheckPair(m, kind, what, at);
+                return;
             }
-            m.verified |= kVerifiedDictionary;
+            case kObjectNull:
+                Fail(at, "a dictionary entry is null");
+            case kLibrary:
+                Library(at);
+                continue;
+            case kMemberReference:
+                Fail(at, std::string(what) + " entry is not written in place");
+            default:
+                Fail(at, "record type " + std::to_string(type) + " is not allowed as a value");
+            }
         }
-        const Value* v = &values[dict.first];
-        if (v[1].kind != ValueKind::kNull) {
-            const Object& cmp = Deref(v[1], "a comparer");
-            ClassOf(cmp, "a comparer");
-            Meta& cm = metas[cmp.meta];
-            const std::string_view n = cm.name;
-            const bool known =
-                (cm.verified & kVerifiedComparer) ||
-                n.starts_with("System.Collections.Generic.GenericEqualityComparer`1[[") ||
-                n.starts_with("System.Collections.Generic.EnumEqualityComparer`1[[") ||
-                n.starts_with("System.Collections.Generic.ObjectEqualityComparer`1[[");
-            if (known) cm.verified |= kVerifiedComparer;
-            if (!cm.system || cm.count != 0 || !known)
-                Fail(cmp.offset,
-                     std::string(what) + " uses comparer " + Quote(n) + ", not the default one");
-        }
-        const int32_t hashSize = v[2].v;
-        if (hashSize < 0) Fail(v[2].offset, std::string(what) + " has a negative HashSize");
-        if (m.count == 3 || v[3].kind == ValueKind::kNull) {
-            if (hashSize != 0)
-                Fail(dict.offset, std::string(what) + " has HashSize " + std::to_string(hashSize) +
-                                      " but no entries array");
-            return {};
-        }
-        const Object& arr = Deref(v[3], "an entries array");
-        if (arr.kind != ObjKind::kArray ||
-            !arr.text.starts_with("System.Collections.Generic.KeyValuePair`2[["))
-            Fail(arr.offset, std::string(what) + " entries are not an array of pairs");
-        ClaimOnce(arr, "an entries array");
-        if (arr.count > 0 && hashSize == 0)
-            Fail(v[2].offset, std::string(what) + " has entries but HashSize 0");
-        return {&values[arr.first], arr.count};
     }
 
-    // The two values of one pair; checks the member layout against the expected key kind.
-    const Value* Pair(const Value& element, bool payTypeKey, uint8_t valuePrim, const char* what) {
-        const Object& pair = Deref(element, "a dictionary entry");
-        ClassOf(pair, "a dictionary entry");
-        Meta& m = metas[pair.meta];
-        const auto layout =
-            static_cast<uint16_t>(1u << ((payTypeKey ? 1 : 0) + 2 * (valuePrim == kInt32 ? 1
-                                                                     : valuePrim         ? 2
-                                                                                         : 0)));
-        if (m.verified & layout) return &values[pair.first];
-        if (m.count != 2) Fail(pair.offset, std::string(what) + " entry is not a key/value pair");
+    void CheckPair(Meta& m, MapKind kind, const char* what, std::size_t at) {
+        if (m.count != 2) Fail(at, std::string(what) + " entry is not a key/value pair");
         const Member& key = members[m.first];
         const Member& value = members[m.first + 1];
-        const bool keyOk = payTypeKey ? (key.type == kClass && key.typeName == kPayTypeClass)
-                                      : key.type == kString;
-        const bool valueOk = valuePrim ? (value.type == kPrimitive && value.prim == valuePrim)
-                                       : (value.type == kSystemClass || value.type == kObject);
+        const bool keyOk = kind == kPayInt ? (key.type == kClass && key.typeName == kPayTypeClass)
+                                           : key.type == kString;
+        const uint8_t prim = kind == kStrMap ? 0 : kind == kStrBool ? kBoolean : kInt32;
+        const bool valueOk = prim ? (value.type == kPrimitive && value.prim == prim)
+                                  : (value.type == kSystemClass || value.type == kObject);
         if (key.name != "key" || value.name != "value" || !keyOk || !valueOk)
-            Fail(pair.offset, std::string(what) + " entries have the wrong key or value type");
-        m.verified |= layout;
-        return &values[pair.first];
+            Fail(at, std::string(what) + " entries have the wrong key or value type");
+        m.verified |= static_cast<uint16_t>(1u << kind);
     }
 
-    // The new entry for a key; keys must be distinct, as the runtime's dictionary refuses a
-    // repeated Add.
-    template <class V>
-    V& Insert(OrderedMap<std::string, V>& map, const Value& key, const char* what) {
-        if (key.kind == ValueKind::kNull) Fail(key.offset, std::string(what) + " has a null key");
-        const Object& s = Deref(key, "a key");
-        if (s.kind != ObjKind::kString)
-            Fail(key.offset, std::string(what) + " key is not a string");
-        if (!keys.Add(s.text))
-            Fail(key.offset, std::string(what) + " has key " + Quote(s.text) + " twice");
-        return map.AppendNew(std::string(s.text));
-    }
-
-    template <class V>
-    OrderedMap<std::string, V> StringMap(const Value& ref, uint8_t prim, const char* what) {
-        const Pairs pairs = Dictionary(ref, what);
-        OrderedMap<std::string, V> map;
-        map.Reserve(pairs.count);
-        keys.Reset(pairs.count);
-        for (uint32_t i = 0; i < pairs.count; ++i) {
-            const Value* kv = Pair(pairs.first[i], false, prim, what);
-            Insert(map, kv[0], what) = static_cast<V>(kv[1].v);
-        }
-        return map;
-    }
-
-    OrderedMap<std::string, std::optional<SaveData::PayMap>> PayHave(const Value& ref) {
-        const Pairs pairs = Dictionary(ref, "payHave");
-        OrderedMap<std::string, std::optional<SaveData::PayMap>> map;
-        map.Reserve(pairs.count);
-        keys.Reset(pairs.count);
-        for (uint32_t i = 0; i < pairs.count; ++i) {
-            const Value* kv = Pair(pairs.first[i], false, 0, "payHave");
-            std::optional<SaveData::PayMap>& inner = Insert(map, kv[0], "payHave");
-            if (kv[1].kind != ValueKind::kNull) inner = PayMap(kv[1]);
-        }
-        return map;
-    }
-
-    SaveData::PayMap PayMap(const Value& ref) {
-        const Pairs pairs = Dictionary(ref, "a payHave entry");
-        SaveData::PayMap map;
-        map.Reserve(pairs.count);
-        unsigned seen = 0;
-        for (uint32_t i = 0; i < pairs.count; ++i) {
-            const Value* kv = Pair(pairs.first[i], true, kInt32, "a payHave entry");
-            const Object& key = Deref(kv[0], "a pay type");
-            ClassOf(key, "a pay type");
-            Meta& km = metas[key.meta];
-            if (!(km.verified & kVerifiedPayType)) {
-                if (km.name != kPayTypeClass || km.system || km.count != 1 ||
-                    members[km.first].name != "value__" || members[km.first].type != kPrimitive ||
-                    members[km.first].prim != kInt32)
-                    Fail(key.offset, "a pay type key is not a " + std::string(kPayTypeClass));
-                km.verified |= kVerifiedPayType;
+    // A string key, new or shared with an earlier one; keys must be distinct within a map, as
+    // the runtime's dictionary refuses a repeated Add.
+    std::string_view Key(const char* what) {
+        for (;;) {
+            const std::size_t at = pos;
+            const uint8_t type = U8();
+            std::string_view text;
+            switch (type) {
+            case kObjectString: {
+                const int32_t id = I32();
+                text = String(true);
+                if (id == 0) Fail(at, "object id 0");
+                const auto [index, fresh] = ids.Emplace(id, static_cast<uint32_t>(slots.size()));
+                if (!fresh) {
+                    const Slot& s = slots[index];
+                    if (s.defined) Fail(at, "object id " + std::to_string(id) + " appears twice");
+                    Fail(at, Mismatch(s.want, Role::kString));
+                }
+                slots.push_back({{Role::kString, kStrInt, false, what, nullptr},
+                                 id,
+                                 static_cast<uint32_t>(pos - text.size()),
+                                 static_cast<uint32_t>(text.size()),
+                                 true});
+                break;
             }
-            const Value& raw = values[key.first];
-            if (raw.v < 0 || raw.v > 3)
-                Fail(raw.offset, "pay type " + std::to_string(raw.v) + " is not a known kind");
-            if (seen & (1u << raw.v)) Fail(raw.offset, "a payHave entry repeats a pay type");
-            seen |= 1u << raw.v;
-            map.AppendNew(static_cast<PayType>(raw.v), kv[1].v);
+            case kMemberReference: {
+                const int32_t id = I32();
+                const uint32_t* index = ids.Find(id);
+                if (!index || !slots[*index].defined)
+                    Fail(at, std::string(what) + " key refers to object " + std::to_string(id) +
+                                 ", which the file does not hold before it");
+                if (slots[*index].want.role != Role::kString)
+                    Fail(at, std::string(what) + " key is not a string");
+                const Slot& s = slots[*index];
+                text = {reinterpret_cast<const char*>(p) + s.at, s.size};
+                break;
+            }
+            case kObjectNull:
+                Fail(at, std::string(what) + " has a null key");
+            case kLibrary:
+                Library(at);
+                continue;
+            default:
+                Fail(at, std::string(what) + " key is not a string");
+            }
+            if (!keys.Add(text)) Fail(at, std::string(what) + " has key " + Quote(text) + " twice");
+            return text;
         }
-        return map;
+    }
+
+    template <class V>
+    void StringMap(OrderedMap<std::string, V>& map, uint32_t n, MapKind kind, const char* what) {
+        map.Reserve(n);
+        keys.Reset(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            PairHead(kind, what);
+            V& value = map.AppendNew(std::string(Key(what)));
+            if constexpr (std::is_same_v<V, bool>)
+                value = Boolean("value");
+            else
+                value = I32();
+        }
+    }
+
+    void PayHave(PayHaveMap& map, uint32_t n) {
+        // Reserved in full, so the inner maps' places stay put while later records fill them.
+        map.Reserve(n);
+        keys.Reset(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            PairHead(kStrMap, "payHave");
+            std::optional<SaveData::PayMap>& inner = map.AppendNew(std::string(Key("payHave")));
+            ObjectValue({Role::kDictionary, kPayInt, false, "a payHave entry", &inner}, 1);
+        }
+    }
+
+    void PayMap(SaveData::PayMap& map, uint32_t n) {
+        map.Reserve(n);
+        unsigned seen = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            PairHead(kPayInt, "a payHave entry");
+            const PayType key = PayKey();
+            if (seen & (1u << static_cast<int32_t>(key)))
+                Fail(pos - 4, "a payHave entry repeats a pay type");
+            seen |= 1u << static_cast<int32_t>(key);
+            map.AppendNew(key, I32());
+        }
+    }
+
+    // A pay type key: a PayType record in place (a value type, as the runtime writes it).
+    PayType PayKey() {
+        for (;;) {
+            const std::size_t at = pos;
+            const uint8_t type = U8();
+            switch (type) {
+            case kClassWithId:
+            case kSystemClassWithMembersAndTypes:
+            case kClassWithMembersAndTypes: {
+                int32_t id;
+                Meta& km = metas[ClassHead(type, at, 2, id)];
+                if (!(km.verified & kVerifiedPayType)) {
+                    if (km.name != kPayTypeClass || km.system || km.count != 1 ||
+                        members[km.first].name != "value__" ||
+                        members[km.first].type != kPrimitive || members[km.first].prim != kInt32)
+                        Fail(at, "a pay type key is not a " + std::string(kPayTypeClass));
+                    km.verified |= kVerifiedPayType;
+                }
+                const std::size_t rawAt = pos;
+                const int32_t raw = I32();
+                if (raw < 0 || raw > 3)
+                    Fail(rawAt, "pay type " + std::to_string(raw) + " is not a known kind");
+                return static_cast<PayType>(raw);
+            }
+            case kObjectNull:
+                Fail(at, "a payHave entry has a null key");
+            case kLibrary:
+                Library(at);
+                continue;
+            default:
+                Fail(at, "a pay type key is not written in place");
+            }
+        }
     }
 
     const uint8_t* p;
@@ -1198,15 +1299,16 @@ class Reader {
     std::size_t pos = 0;
     int32_t rootId = 0;
     bool rootSeen = false;
+    std::size_t pending = 0; // slots wanted and not yet read
+    SaveData d;
     KeySet keys;
     std::vector<int32_t> libraries;
     std::vector<Member> members;
     std::vector<Meta> metas;
-    std::vector<Value> values;
-    std::vector<Object> objects;
-    IdMap ids;
+    IdMap metaIds; // ids of the class records that carry metadata
+    IdMap ids;     // referred objects and strings, into slots
+    std::vector<Slot> slots;
 };
-
 } // namespace
 
 std::string CheckWritable(const SaveData& d) {
@@ -1246,12 +1348,14 @@ std::string SerializeChecked(const SaveData& d, std::vector<uint8_t>& out) {
 }
 
 void SerializeTo(const SaveData& d, std::vector<uint8_t>& out) {
-    out.clear();
     const std::size_t keys = SizeOf(d.payHave) + SizeOf(d.stage) + SizeOf(d.dinoStand) +
                              SizeOf(d.employersLevel) + SizeOf(d.employerBuild);
-    // Roughly what each entry takes once the class records are out of the way.
-    out.reserve(8192 + keys * 96);
-    Writer(out, GameTemplates(), keys).Write(d);
+    const Templates& t = GameTemplates();
+    // Roughly what each entry takes once the class records are out of the way; a payHave entry
+    // adds a dictionary and an array, whose element type name is written every time.
+    const std::size_t guess =
+        8192 + keys * 64 + SizeOf(d.payHave) * (t.arrayTail[kPayInt].size() + 96);
+    Writer(out, t, keys, guess).Write(d);
 }
 
 std::vector<uint8_t> Serialize(const SaveData& d) {

@@ -11,7 +11,8 @@
 // The save file codec. The file is the binary object stream the original .NET build wrote for
 // SaveData, so saves move between builds in both directions. Writing reproduces the runtime's
 // bytes for the same content (same id numbering, record order and metadata reuse); reading
-// treats the stream as untrusted data and accepts only the records this one record needs.
+// treats the stream as untrusted data and accepts only the records this one record needs, in
+// the runtime's order: the root first, every other object after its first reference.
 namespace Corvanth::save {
 
 // The library every game type name refers to.

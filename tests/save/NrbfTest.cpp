@@ -186,8 +186,15 @@ TEST(Nrbf, RefusesLayoutFaults) {
          "used twice"},
         {"an array longer than the file", "fresh-game",
          [](auto& b) { PutI32(b, 0x0E2A, 0x7FFFFFFF); }, "exceeds"},
-        {"a reference to nothing", "fresh-game", [](auto& b) { PutI32(b, 0x068C, 999); },
-         "does not hold"},
+        {"a reference to nothing", "fresh-game",
+         [](auto& b) { // dinoStand, null in the sample
+             b[0x0690] = 9;
+             b.insert(b.begin() + 0x0691, {0xE7, 0x03, 0, 0});
+         },
+         "dinoStand refers to object 999, which the file does not hold"},
+        {"an object before its reference", "fresh-game",
+         [](auto& b) { PutI32(b, 0x068C, 999); }, // stage's map is left unreferenced
+         "object 4 comes before anything refers to it"},
         {"null members folded into one record", "fresh-game", [](auto& b) { b[0x0690] = 0x0D; },
          "record type 13"},
         {"a key twice", "fresh-game",

@@ -76,11 +76,12 @@ inline SaveData LoadSampleContent(const std::string& name) {
 }
 
 // The content files list keys sorted; the stream keeps insertion order.
-template <class K, class V> OrderedMap<K, V> SortedMap(const OrderedMap<K, V>& m) {
+template <class K, class V, std::size_t N>
+OrderedMap<K, V, N> SortedMap(const OrderedMap<K, V, N>& m) {
     std::vector<std::pair<K, V>> items(m.begin(), m.end());
     std::sort(items.begin(), items.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    OrderedMap<K, V> out;
+    OrderedMap<K, V, N> out;
     for (auto& [k, v] : items)
         out[k] = v;
     return out;
