@@ -182,7 +182,9 @@ int main(int argc, char** argv) {
     platform::Engine& engine = session.engine();
     // One game per data directory: the second one would overwrite the first one's progress.
     if (const auto* store = Corvanth::Corv::Hide::Store(); store && store->HeldByAnotherGame()) {
-        if (!verbose) std::cerr << "bonepit: " << *store->Disabled() << "\n";
+        std::cerr << "bonepit: another game is running on the data directory "
+                  << engine.dataDir.string()
+                  << "; close it first, or give this one its own --data-dir\n";
         return 3;
     }
     if (window) {

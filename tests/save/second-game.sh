@@ -24,7 +24,7 @@ status=0
 "$game" --headless --data-dir "$dir" --frames 5 2>"$dir/err.txt" || status=$?
 [ "$status" -ne 0 ] || { echo "FAIL: the second game exited 0"; exit 1; }
 [ "$(wc -l <"$dir/err.txt")" -eq 1 ] || { echo "FAIL: not one line:"; cat "$dir/err.txt"; exit 1; }
-grep -q "Another game is running on the data directory" "$dir/err.txt" ||
+grep -q "another game is running on the data directory" "$dir/err.txt" ||
     { echo "FAIL: unexpected message:"; cat "$dir/err.txt"; exit 1; }
 
 if "$tool" write "$dir/save.data" <"$dir/save.json" 2>"$dir/tool.txt"; then
