@@ -7,7 +7,7 @@ packages=(
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev fonts-dejavu-core
-    libsdl2-dev libopenal-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
+    librecast-dev libsdl2-dev libopenal-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
     mono-devel
 )
 

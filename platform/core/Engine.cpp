@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 #include "platform/audio/Audio.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
 #include <cassert>
@@ -58,6 +59,11 @@ bool Engine::HasCurrent() {
 
 PhysicsWorld& Engine::physics() const {
     return *physicsWorld;
+}
+
+Navigation& Engine::navigation() const {
+    if (!navigationService) navigationService = MakeNavigation();
+    return *navigationService;
 }
 
 // ---------------------------------------------------------------------------------- objects
@@ -256,6 +262,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     }
 
     RunPendingStarts();
+    if (navigationService) navigationService->Step(time.deltaTime);
     ForEachTicking([](Component& c) { c.OnFrame(); });
     RunTimedBehaviour();
     ForEachTicking([](Component& c) { c.OnAfterFrame(); });

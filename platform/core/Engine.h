@@ -19,6 +19,7 @@ namespace platform {
 
 class Audio;
 class PhysicsWorld;
+class Navigation;
 
 // The engine's rules, in one place. Game code relies on every line below; tests pin them.
 //
@@ -46,9 +47,9 @@ class PhysicsWorld;
 // One frame (RunFrame)
 //  input (pushed by the driver) → fixed physics steps of fixedDeltaTime from an accumulator of
 //  scaled time (each: starts, OnPhysicsStep, physics simulation and trigger call-ins) → starts
-//  → OnFrame → delayed calls, then timed sequences, each in the order issued → OnAfterFrame
-//  → end of frame: destroyed objects go (OnDisable, OnDestroy, handles read none), then a
-//  requested scene load happens → render.
+//  → navigation agents move by the frame's scaled time → OnFrame → delayed calls, then timed
+//  sequences, each in the order issued → OnAfterFrame → end of frame: destroyed objects go
+//  (OnDisable, OnDestroy, handles read none), then a requested scene load happens → render.
 //
 // Time
 //  - A frame's real step is clamped to maximumDeltaTime before scaling; time scale 0 stops
@@ -132,6 +133,8 @@ class Engine {
     // steps physics() unless replaced.
     std::function<void(float dt)> physicsSimulation;
     PhysicsWorld& physics() const;
+    // The scene's navigation floor and its agents; stepped once a frame before OnFrame.
+    Navigation& navigation() const;
     // The sound service: null until the driver hands over the one it chose, before any scene.
     Audio& audio() const { return *audioService; }
     void SetAudio(std::unique_ptr<Audio> service); // null: back to the null service
@@ -209,6 +212,7 @@ class Engine {
 
     std::unique_ptr<Audio> audioService;        // before the objects, so it outlives them
     std::unique_ptr<PhysicsWorld> physicsWorld; // before the objects, so it outlives them
+    mutable std::unique_ptr<Navigation> navigationService; // made on first use; outlives agents
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components; // created components, in creation order
     std::vector<Component*> pendingStarts;

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/navigation/Navigation.h"
+#include <glm/glm.hpp>
+
+namespace platform {
+
+// Walks its object on the engine's navigation floor. Placed on the floor when enabled (it
+// needs a baked floor then), taken off when disabled; its object follows it every frame.
+class NavMeshAgent : public Component {
+  public:
+    NavAgentParams params;
+
+    // False when the target is off every floor or the agent is not on one.
+    bool SetDestination(glm::vec3 target);
+    glm::vec3 destination() const { return target; }
+    // A stopped agent stands where it is; released, it walks on to its destination.
+    void SetStopped(bool stopped);
+    bool isStopped() const { return stopped; }
+    void SetSpeed(float speed);
+    glm::vec3 velocity() const;
+    bool onFloor() const { return agent >= 0; }
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+
+  private:
+    int agent = -1;
+    glm::vec3 target{0.0f};
+    bool hasTarget = false, stopped = false;
+};
+
+} // namespace platform

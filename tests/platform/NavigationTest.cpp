@@ -1,0 +1,111 @@
+#include "platform/navigation/Navigation.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// A 20 × 10 hall with a 4 × 4 exhibit in its middle.
+NavBakeInput Hall() {
+    NavBakeInput in;
+    in.floors.push_back({{0, 0, 0}, {20, 10}});
+    in.obstacles.push_back({{0, 1, 0}, {4, 2, 4}});
+    return in;
+}
+
+bool InsideExhibit(glm::vec3 p, float radius) {
+    return std::abs(p.x) < 2 + radius * 0.5f && std::abs(p.z) < 2 + radius * 0.5f;
+}
+
+TEST(Navigation, WalksAroundWhatStandsOnTheFloorToItsDestination) {
+    auto nav = MakeNavigation();
+    std::string error;
+    ASSERT_TRUE(nav->Bake(Hall(), &error)) << error;
+    const int a = nav->AddAgent({-8, 0, 0}, {});
+    ASSERT_GE(a, 0);
+    ASSERT_TRUE(nav->SetDestination(a, {8, 0, 0}));
+    float longest = 0;
+    for (int i = 0; i < 60 * 15; ++i) {
+        nav->Step(1.0f / 60);
+        const glm::vec3 p = nav->Position(a);
+        EXPECT_FALSE(InsideExhibit(p, 0.35f)) << p.x << ", " << p.z;
+        longest = std::max(longest, glm::length(nav->Velocity(a)));
+    }
+    EXPECT_LT(glm::distance(nav->Position(a), glm::vec3(8, 0, 0)), 0.5f);
+    EXPECT_LE(longest, 2.0f + 1e-3f) << "never faster than its speed";
+    EXPECT_LT(glm::length(nav->Velocity(a)), 0.2f) << "arrived, it stands";
+}
+
+TEST(Navigation, AgentsKeepApartAndStopWhenTold) {
+    auto nav = MakeNavigation();
+    ASSERT_TRUE(nav->Bake(Hall(), nullptr));
+    const int a = nav->AddAgent({-8, 0, -3.5f}, {});
+    const int b = nav->AddAgent({8, 0, -3.5f}, {});
+    ASSERT_TRUE(nav->SetDestination(a, {8, 0, -3.5f}));
+    ASSERT_TRUE(nav->SetDestination(b, {-8, 0, -3.5f}));
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 12; ++i) {
+        nav->Step(1.0f / 60);
+        closest = std::min(closest, glm::distance(nav->Position(a), nav->Position(b)));
+    }
+    EXPECT_GT(closest, 0.5f) << "they pass each other, not through";
+    EXPECT_LT(glm::distance(nav->Position(a), glm::vec3(8, 0, -3.5f)), 0.6f);
+
+    ASSERT_TRUE(nav->SetDestination(a, {-8, 0, 3}));
+    for (int i = 0; i < 30; ++i)
+        nav->Step(1.0f / 60);
+    nav->Stop(a);
+    const glm::vec3 held = nav->Position(a);
+    for (int i = 0; i < 60; ++i)
+        nav->Step(1.0f / 60);
+    EXPECT_LT(glm::distance(nav->Position(a), held), 0.05f);
+    EXPECT_EQ(nav->agentCount(), 2);
+    nav->RemoveAgent(b);
+    EXPECT_EQ(nav->agentCount(), 1);
+    EXPECT_EQ(nav->Position(b), glm::vec3(0.0f)) << "a removed id reads as nothing";
+}
+
+TEST(Navigation, RefusesWhatIsOffTheFloor) {
+    auto nav = MakeNavigation();
+    std::string error;
+    EXPECT_FALSE(nav->Bake({}, &error));
+    EXPECT_EQ(error, "no floor to bake");
+    EXPECT_EQ(nav->AddAgent({0, 0, 0}, {}), -1) << "nothing baked";
+    ASSERT_TRUE(nav->Bake(Hall(), nullptr));
+    EXPECT_EQ(nav->AddAgent({100, 0, 100}, {}), -1);
+    const int a = nav->AddAgent({-8, 0, 0}, {});
+    EXPECT_FALSE(nav->SetDestination(a, {100, 0, 100}));
+    EXPECT_FALSE(nav->SetDestination(a + 7, {8, 0, 0}));
+}
+
+// The component: on the floor while enabled, its object following it; stopped and released.
+TEST(NavMeshAgent, ItsObjectFollowsTheAgentWhileEnabled) {
+    Engine engine;
+    ASSERT_TRUE(engine.navigation().Bake(Hall(), nullptr));
+    GameObject* walker = engine.CreateObject("Visitor");
+    walker->transform.localPosition = {-8, 0, 3};
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->onFloor());
+    EXPECT_TRUE(agent->SetDestination({8, 0, 3}));
+    for (int i = 0; i < 60; ++i)
+        engine.RunFrame(1.0 / 60);
+    const float x = walker->transform.position().x;
+    EXPECT_GT(x, -7.0f);
+    agent->SetStopped(true);
+    for (int i = 0; i < 60; ++i)
+        engine.RunFrame(1.0 / 60);
+    EXPECT_NEAR(walker->transform.position().x, x, 0.2f) << "stops within its braking";
+    const float stoppedAt = walker->transform.position().x;
+    agent->SetStopped(false);
+    for (int i = 0; i < 60 * 10; ++i)
+        engine.RunFrame(1.0 / 60);
+    EXPECT_GT(walker->transform.position().x, stoppedAt + 5);
+    walker->SetActive(false);
+    EXPECT_EQ(engine.navigation().agentCount(), 0);
+    walker->SetActive(true);
+    EXPECT_EQ(engine.navigation().agentCount(), 1) << "back on the floor where it stood";
+}
+
+} // namespace
