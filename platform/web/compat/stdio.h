@@ -1,8 +1,8 @@
 // The browser has no renameat2 (it is Linux's); saying it is unsupported sends callers to their
 // check-then-rename path, which suits one game per page.
 #pragma once
-#include_next <stdio.h>
 #include <errno.h>
+#include_next <stdio.h>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
