@@ -9,7 +9,11 @@ packages=(
     libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev fonts-dejavu-core
     librecast-dev libsdl2-dev libopenal-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
     mono-devel
+    emscripten chromium
 )
+# The browser test's node and npm: Debian's, unless the machine has its own.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@ for preset in debug default; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 done
-ctest --preset debug "$@"
-# The fuzzer builds its own binary whatever the preset, so one run of it is enough.
+ctest --preset debug --label-exclude web "$@"
+# The fuzzer and the browser test build their own binaries whatever the preset, so one run of
+# each is enough.
 ctest --preset default --label-exclude fuzz "$@"

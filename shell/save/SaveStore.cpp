@@ -174,6 +174,11 @@ std::shared_ptr<FileSystem> RealFileSystem() {
     return real;
 }
 
+SaveStoreOptions& SaveStore::DriverDefaults() {
+    static SaveStoreOptions defaults;
+    return defaults;
+}
+
 SaveStore::SaveStore(fs::path file, bool enabled, Logger log, SaveStoreOptions options)
     : file(file), directory(file.has_parent_path() ? file.parent_path() : fs::path(".")),
       enabled(enabled), log(std::move(log)), options(std::move(options)) {

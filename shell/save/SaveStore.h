@@ -96,7 +96,11 @@ class SaveStore {
 
     // file is the full path of save.data. With enabled false (the loadSaveData setting) the
     // store never reads or writes anything.
-    SaveStore(std::filesystem::path file, bool enabled, Logger log, SaveStoreOptions options = {});
+    SaveStore(std::filesystem::path file, bool enabled, Logger log,
+              SaveStoreOptions options = DriverDefaults());
+    // What a store made without options uses: the defaults above, unless the driver changed
+    // them at start-up (the browser has no writer thread and keeps its files its own way).
+    static SaveStoreOptions& DriverDefaults();
     ~SaveStore(); // flushes, then stops the writer thread
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
