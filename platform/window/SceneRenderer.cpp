@@ -69,7 +69,8 @@ uniform sampler2D uTex;
 #ifdef EDGES
 in vec2 vFaceUv;
 #endif
-uniform vec4 uFog;
+// Shared with the vertex stage, where it is high precision; ES wants both declared alike.
+uniform highp vec4 uFog;
 out vec4 fragColor;
 void main() {
     vec3 lit = vColor.rgb;
