@@ -30,7 +30,10 @@ void FeedbackScript::OnFrame() {
     if (!isMoving) return;
     elapsedTime += engine().time.deltaTime * speed;
     Scale(popupCurve.Evaluate(elapsedTime));
-    if (platform::Time::Reached(elapsedTime, popupCurve.LastKeyTime())) isMoving = false;
+    if (!platform::Time::Reached(elapsedTime, popupCurve.LastKeyTime())) return;
+    // Ends on the curve's last value, not a rounding short of it.
+    Scale(popupCurve.Evaluate(popupCurve.LastKeyTime()));
+    isMoving = false;
 }
 
 bool FeedbackScript::Showing() const {
