@@ -60,6 +60,12 @@ struct MuseumScenario : ::testing::Test {
                     if (cam) shotsSeen.insert(cam->name);
         }
     }
+    // Steps until the condition holds or game time reaches `limit`.
+    template <class F> bool RunUntil(F&& done, double limit) {
+        while (!done() && engine().time.unscaledTime < limit)
+            RunTo(engine().time.unscaledTime + 1.0 / 60.0);
+        return done();
+    }
     json State() { return scenes::DumpState(engine()); }
     json Stand(const std::string& name) {
         const json state = State();
@@ -108,11 +114,11 @@ TEST_F(MuseumScenario, TheFirstTenBonesCompleteFishAndARestartKeepsIt) {
     const json fish = Stand("Fish");
     EXPECT_GT(fish["piecesShown"].get<int>(), 0) << "the skeleton grows as bones land";
     EXPECT_LT(fish["piecesShown"].get<int>(), fish["pieces"].get<int>());
-    RunTo(dug + 4);
-    EXPECT_TRUE(Stand("Fish")["finished"]);
+    ASSERT_TRUE(RunUntil([&] { return Stand("Fish")["finished"].get<bool>(); }, dug + 4));
+    RunTo(engine().time.unscaledTime + 0.2);
+    EXPECT_EQ(State()["feedback"], "COMPLETED!");
     EXPECT_EQ(Stand("Fish")["piecesShown"], Stand("Fish")["pieces"]);
     EXPECT_EQ(Events("dinoFinish"), 1);
-    EXPECT_EQ(State()["feedback"], "COMPLETED!");
     EXPECT_TRUE(Stand("Dino1")["unlocked"]);
     EXPECT_EQ(Corvanth::Corv::SaveData->bones1, 0);
     EXPECT_EQ(State()["museum"]["upgradeText"], "<color=#7FFF65>1</color>/2");
