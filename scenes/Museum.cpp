@@ -248,7 +248,10 @@ DinoStand* BuildStand(platform::Engine& engine, const StandPlace& place, WorkPla
     stand->psConfetti =
         Marker(engine, "Confetti", root, {0, 1.5f, 0})->AddComponent<platform::ParticleEmitter>();
     const glm::vec3 look = world + glm::vec3(0, 0.9f, 0);
-    stand->cam = Shot(engine, "CloseUp " + name, root, look + glm::vec3(0, 4.5f, -5.5f), look, 50);
+    // From the side towards the museum's middle, so the player in the zone does not hide it.
+    const float side = t.at.x > 0 ? -2.6f : 2.6f;
+    stand->cam =
+        Shot(engine, "CloseUp " + name, root, look + glm::vec3(side, 4.2f, -4.6f), look, 50);
     stand->camUnlock =
         Shot(engine, "Unlock " + name, root, look + glm::vec3(2.5f, 5.5f, -7), look, 50);
     wp.dinoStands.push_back(stand);
@@ -291,10 +294,10 @@ void BuildWings(platform::Engine& engine, GameObject* museum, MuseumBuilding& bu
     GameObject* portico = engine.CreateObject("Wing1", museum);
     MuseumBuilding::Wing one{"Level1", {}};
     for (float x : {-2.2f, -1.4f, 1.4f, 2.2f})
-        one.parts.push_back(WingPart(engine, portico, {x, 0, -d / 2 - 0.9f}, {0.35f, h, 0.35f},
+        one.parts.push_back(WingPart(engine, portico, {x, 0, -d / 2 - 0.7f}, {0.28f, h, 0.28f},
                                      looks.wall, platform::MeshKind::Cylinder));
     one.parts.push_back(
-        WingPart(engine, portico, {0, h, -d / 2 - 0.9f}, {5.4f, 0.35f, 0.9f}, looks.trim));
+        WingPart(engine, portico, {0, h, -d / 2 - 0.7f}, {5.0f, 0.2f, 0.45f}, looks.trim));
     building.wings.push_back(one);
     // Level 2: towers at the north corners.
     GameObject* towers = engine.CreateObject("Wing2", museum);
@@ -388,7 +391,7 @@ void BuildMuseum(platform::Engine& engine, WorkPlace& wp, glm::vec3 origin, cons
     Trigger(engine, "MusEnter", "MusEnter", root, {0, 1, 0.4f}, {m.size.x - 0.6f, 2, d - 1.2f});
     museum->enterPoint = Marker(engine, "EnterPoint", root, {0, 0, -d / 2 + 1});
 
-    GameObject* board = Box(engine, "Board", root, {m.doorWidth / 2 + 1.6f, 1.6f, -d / 2 - 0.3f},
+    GameObject* board = Box(engine, "Board", root, {m.doorWidth / 2 + 3.4f, 1.6f, -d / 2 - 0.3f},
                             {2.0f, 0.9f, 0.1f}, looks.sign, false);
     Label(engine, "Heading", board, {0, 0.25f, -0.1f}, "NEXT LEVEL", 22, {1, 0.85f, 0.35f, 1});
 

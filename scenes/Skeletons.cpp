@@ -71,7 +71,8 @@ Proportions ProportionsOf(DinoStand::ModelType model) {
 struct Builder {
     std::vector<BonePiece> out;
     float t;
-    void Bone(glm::vec3 a, glm::vec3 b, float k = 1) { out.push_back({a, b, t * k}); }
+    // Thick enough to read from the view over the museum.
+    void Bone(glm::vec3 a, glm::vec3 b, float k = 1) { out.push_back({a, b, 1.6f * t * k}); }
     // A chain of n pieces from `start` along a direction that bends by `drop` per piece.
     glm::vec3 Chain(glm::vec3 start, glm::vec3 dir, float length, int n, float drop) {
         glm::vec3 at = start;
