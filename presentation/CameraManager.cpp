@@ -11,7 +11,9 @@ void CameraManager::AddToQueue(platform::GameObject* camera, float deactiveAfter
 
 void CameraManager::OnFrame() {
     if (!Queue()) return;
-    if (cameraQueue[0] && !cameraQueue[0]->activeSelf()) NextCamera();
+    // A shot whose camera is missing still runs its actions, once.
+    const bool off = cameraQueue[0] ? !cameraQueue[0]->activeSelf() : !headWithoutCamera;
+    if (off) NextCamera();
     t += engine().time.deltaTime;
     if (!platform::Time::Reached(t, deactiveQueue[0])) return;
     t = 0;
@@ -22,12 +24,14 @@ void CameraManager::OnFrame() {
 void CameraManager::NextCamera() {
     if (!Queue()) return;
     if (cameraQueue[0]) cameraQueue[0]->SetActive(true);
+    headWithoutCamera = !cameraQueue[0];
     if (const Action start = onActive[0]) start();
 }
 
 void CameraManager::RemoveQueue(int i) {
     const auto at = size_t(i);
     if (at >= cameraQueue.size()) return;
+    if (i == 0) headWithoutCamera = false;
     deactiveQueue.erase(deactiveQueue.begin() + i);
     if (cameraQueue[at]) cameraQueue[at]->SetActive(false);
     cameraQueue.erase(cameraQueue.begin() + i);

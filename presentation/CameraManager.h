@@ -42,4 +42,5 @@ class CameraManager : public platform::Component {
 
   private:
     void NextCamera();
+    bool headWithoutCamera = false; // the head's camera is gone and its start has run
 };

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Text.h"
+#include "presentation/CameraVirtualAndNormalFOV.h"
 #include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
 #include "transfers/PayObject.h"
@@ -135,6 +136,12 @@ GameObject* Shot(platform::Engine& engine, const std::string& name, GameObject* 
     o->transform.SetPosition(from);
     o->transform.SetRotation(platform::LookRotation(to - from));
     o->AddComponent<platform::VirtualCamera>()->fieldOfView = fieldOfView;
+    // Authored for 9:16; narrower windows keep its width in view.
+    auto* fit = o->AddComponent<CameraVirtualAndNormalFOV>();
+    fit->isVirtualCamera = true;
+    fit->updateInEditor = true; // the window may be resized
+    fit->defaultFOV =
+        glm::degrees(2 * std::atan(std::tan(glm::radians(fieldOfView) / 2) * fit->defaultAspect));
     return o;
 }
 

@@ -79,6 +79,17 @@ TEST(CameraManager, TheSameCameraTwiceGoesOffAndOnAgainAndAnEndActionCanQueueThe
     EXPECT_EQ(offs, 2) << "switched off between the two shots and at the end";
 }
 
+TEST(CameraManager, AShotWithoutItsCameraStillRunsItsActionsOnce) {
+    Director f;
+    int starts = 0, ends = 0;
+    f.director->AddToQueue(
+        nullptr, 0.2f, [&] { ++ends; }, [&] { ++starts; });
+    f.Frames(30);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(f.director->Queue());
+}
+
 TEST(CameraVirtualAndNormalFOV, KeepsTheHorizontalViewOnNarrowScreensAndTheVerticalOnWide) {
     const std::pair<float, float> cases[] = {
         {0.5625f, 60}, {0.75f, 60}, {1.5f, 60}, {0.45f, 71.6f}};
