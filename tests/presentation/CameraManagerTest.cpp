@@ -11,9 +11,9 @@ using testing_support::EngineFixture;
 
 namespace {
 
-struct Director : EngineFixture {
+// The log comes first: it outlives the engine, whose quit still records.
+struct Director : testing_support::LogHolder, EngineFixture {
     CameraManager* director = engine.CreateObject("Director")->AddComponent<CameraManager>();
-    std::vector<std::string> log;
     platform::GameObject* Cam(const char* name) {
         return engine.CreateObject(name, nullptr, false);
     }
