@@ -15,6 +15,7 @@ class BonePool;
 class BrickManager;
 class ElevatorScript;
 class LadderScript;
+class MuseumScript;
 
 // The stage sign of a workplace.
 class StageDisplay : public platform::Component {
@@ -42,6 +43,9 @@ class WorkPlace : public platform::Component {
     platform::Ref<ElevatorScript> elevator;
     std::vector<platform::Ref<DinoStand>> dinoStands;
     platform::Ref<CustomerScript> customer;
+    platform::Ref<platform::GameObject> blackMarket;
+    platform::Ref<platform::GameObject> camCustomer, camBlackmarket;
+    platform::Ref<MuseumScript> museum;
     int activeEmployerAt = 0;
     bool showEmployer = false;
     platform::Ref<platform::GameObject> camEmployer, camWorkplace;

@@ -1,12 +1,15 @@
 #include "player/PlayerDump.h"
+#include "player/JoystickMovement.h"
 #include "player/PlayerScript.h"
 
 void DumpPlayer(const PlayerScript& player, nlohmann::ordered_json& state) {
     static const char* const statusNames[] = {"Workplace", "Ladder", "Ground", "Museum"};
     const glm::vec3 p = player.transform().position();
-    state["player"] = {{"position", {p.x, p.y, p.z}},
-                       {"status", statusNames[int(player.status)]},
-                       {"level", player.playerLevel},
-                       {"capacity", player.capacityInt},
-                       {"totalDig", player.totalDig}};
+    state["player"] = {
+        {"position", {p.x, p.y, p.z}},
+        {"status", statusNames[int(player.status)]},
+        {"level", player.playerLevel},
+        {"capacity", player.capacityInt},
+        {"totalDig", player.totalDig},
+        {"stopMovement", player.joystickMovement && player.joystickMovement->stopMovement}};
 }

@@ -10,6 +10,7 @@
 #include "player/JoystickMovement.h"
 #include "player/PlayerScript.h"
 #include "scenes/tuning/TuningReader.h"
+#include "transfers/PaySender.h"
 #include "ui/AnimationPopup.h"
 #include <string>
 
@@ -152,6 +153,8 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const PlayerTuning& tuning,
     player->boneDisplayer = counter;
     player->need = tuning.need;
     player->capacity = tuning.capacity;
+    // Items paid into a receiver leave from the bag.
+    root->AddComponent<PaySender>()->startMove = bagObject;
     return player;
 }
 

@@ -7,12 +7,16 @@
 #include "player/FallGuard.h"
 #include "player/PlayerDump.h"
 #include "player/PlayerScript.h"
+#include "presentation/CameraManager.h"
 #include "scenes/Cameras.h"
 #include "scenes/Characters.h"
+#include "scenes/Feedback.h"
 #include "scenes/Interface.h"
 #include "scenes/Island.h"
+#include "scenes/Museum.h"
 #include "scenes/Presentation.h"
 #include "scenes/Scenes.h"
+#include "scenes/Transfers.h"
 #include "scenes/Tuning.h"
 #include "shell/Initialize.h"
 
@@ -32,8 +36,11 @@ void BuildPlaceholders(Engine& engine, GameManager& gm) {
 
 std::vector<WorkPlace*> BuildIslands(Engine& engine, const Tuning& tuning, GameManager& gm) {
     std::vector<WorkPlace*> workplaces;
-    for (const IslandTuning& island : tuning.islands)
+    for (const IslandTuning& island : tuning.islands) {
         workplaces.push_back(BuildIsland(engine, island, gm));
+        if (const MuseumTuning* museum = tuning.MuseumOf(island.id))
+            BuildMuseum(engine, *workplaces.back(), island.origin, *museum, workplaces.size() == 1);
+    }
     if (!workplaces.empty()) gm.objShop = workplaces.front()->objShop;
     engine.stateDump.Add([&gm](nlohmann::ordered_json& s) { DumpWorkPlaces(gm, s); },
                          &gm.gameObject());
@@ -73,6 +80,7 @@ void BuildGameScene(Engine& engine) {
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     const CameraRig cameras = BuildCameras(engine, *gm, tuning.cameras);
     BuildPlaceholders(engine, *gm);
+    BuildTransfers(engine, tuning.transfers);
     const std::vector<WorkPlace*> workplaces = BuildIslands(engine, tuning, *gm);
     const Interface ui = BuildInterface(engine, *gm, tuning.hud);
     PlayerScript* player = BuildThePlayer(engine, tuning, ui, *gm, workplaces);
@@ -80,6 +88,10 @@ void BuildGameScene(Engine& engine) {
         shot->follow = &player->gameObject();
     if (player->boneDisplayer) DressBoneCounter(*player->boneDisplayer, *cameras.lens, tuning.hud);
     BuildHud(engine, ui, *gm, tuning.hud);
+    // The director's height follows the view: below 1 the view is down in the pit.
+    CameraManager* director = BuildFeedback(engine, ui, tuning.feedback);
+    director->gameObject().SetParent(&player->gameObject(), false);
+    director->transform().localPosition = {0, 1.5f, 0};
     BuildFade(engine, ui);
 }
 

@@ -15,6 +15,12 @@ Tuning Tuning::Load(const platform::Resources& resources, platform::Console& con
     return Parse(*text, console);
 }
 
+const MuseumTuning* Tuning::MuseumOf(const std::string& island) const {
+    for (const MuseumTuning& museum : museums)
+        if (museum.island == island) return &museum;
+    return nullptr;
+}
+
 Tuning Tuning::Parse(const std::string& text, platform::Console& console) {
     Tuning t;
     const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -26,6 +32,12 @@ Tuning Tuning::Parse(const std::string& text, platform::Console& console) {
     r.Section("player", [&](TuningReader& s) { t.player.Read(s); });
     r.Section("cameras", [&](TuningReader& s) { t.cameras.Read(s); });
     r.Section("hud", [&](TuningReader& s) { t.hud.Read(s); });
+    r.Section("transfers", [&](TuningReader& s) { t.transfers.Read(s); });
+    r.Section("feedback", [&](TuningReader& s) { t.feedback.Read(s); });
+    if (r.Has("museums")) {
+        t.museums.clear();
+        r.List("museums", [&](TuningReader& s, int) { t.museums.emplace_back().Read(s); });
+    }
     if (!r.Has("islands")) {
         r.List("islands", [](TuningReader&, int) {}); // reports it missing
         return t;

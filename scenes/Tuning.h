@@ -3,8 +3,11 @@
 #include "platform/core/Resources.h"
 #include "scenes/Cameras.h"
 #include "scenes/Characters.h"
+#include "scenes/Feedback.h"
 #include "scenes/Interface.h"
 #include "scenes/Island.h"
+#include "scenes/Museum.h"
+#include "scenes/Transfers.h"
 #include <string>
 #include <vector>
 
@@ -21,6 +24,12 @@ struct Tuning {
     CameraTuning cameras;
     HudTuning hud;
     std::vector<IslandTuning> islands{IslandTuning{}};
+    TransfersTuning transfers;
+    FeedbackTuning feedback;
+    std::vector<MuseumTuning> museums{MuseumTuning{}}; // by island id
+
+    // The museum of an island, or null.
+    const MuseumTuning* MuseumOf(const std::string& island) const;
 
     static Tuning Load(const platform::Resources& resources, platform::Console& console);
     // The same from the asset's text.

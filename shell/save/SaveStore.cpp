@@ -354,13 +354,17 @@ bool SaveStore::Save(const SaveData* held) {
         dirty = true;
         return true;
     }
+    bool idle;
     {
         std::lock_guard guard(state);
         pending.swap(buffer); // the thread's spent buffer comes back for reuse
         hasPending = true;
+        idle = !polling;
     }
     if (!syncer.joinable()) syncer = std::thread([this] { SyncLoop(); });
-    wake.notify_one();
+    // Waking the thread is a system call that costs more than the save; in a run of saves the
+    // thread looks for the next one by itself.
+    if (idle) wake.notify_one();
     return previousOk;
 }
 
@@ -429,14 +433,20 @@ void SaveStore::ReportSyncError() {
 // most every syncInterval. On stop, a pending record is still written.
 void SaveStore::SyncLoop() {
     std::unique_lock guard(state);
+    std::chrono::steady_clock::time_point lastWrite{};
     for (;;) {
+        const auto now = std::chrono::steady_clock::now();
         const auto syncDue = lastSync + options.syncInterval;
         const auto woken = [&] { return stop || hasPending; };
-        if (dirty)
-            wake.wait_until(guard, syncDue, woken);
+        polling = now < lastWrite + kPollingWindow;
+        auto until = polling ? now + kPollInterval : syncDue;
+        if (dirty && syncDue < until) until = syncDue;
+        if (polling || dirty)
+            wake.wait_until(guard, until, woken);
         else
             wake.wait(guard, woken);
         if (hasPending) {
+            lastWrite = std::chrono::steady_clock::now();
             std::vector<uint8_t> bytes;
             bytes.swap(pending);
             hasPending = false;

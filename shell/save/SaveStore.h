@@ -62,8 +62,9 @@ std::shared_ptr<FileSystem> RealFileSystem();
 
 struct SaveStoreOptions {
     // Saves are made durable (fsync of file and directory) at most this often; Flush() does it
-    // at once.
-    std::chrono::milliseconds syncInterval{2000};
+    // at once. A save can wait one interval and the sync itself, so this stays well under the
+    // two seconds the game promises.
+    std::chrono::milliseconds syncInterval{1500};
     // With the background thread, Save() only serialises and hands the bytes over; the thread
     // replaces the file (the latest record wins) and syncs. Without it, Save() replaces the file
     // itself and only Flush() and the destructor sync.
@@ -173,6 +174,11 @@ class SaveStore {
     std::vector<uint8_t> pending; // the latest record handed to the thread
     bool hasPending = false;
     bool writing = false;
+    // Within kPollingWindow of its last write the thread looks for new records every
+    // kPollInterval instead of being woken for each: a run of saves costs the game thread no
+    // system call, and the file trails the latest save by at most one interval and a write.
+    bool polling = false;
+    static constexpr std::chrono::milliseconds kPollingWindow{1000}, kPollInterval{10};
     std::condition_variable written;
     std::string writeError; // of the thread's last write; empty when it worked
     bool writeReported = true;

@@ -12,6 +12,7 @@
 #include "player/JoystickMovement.h"
 #include "player/LadderScript.h"
 #include "player/PlayerScript.h"
+#include "presentation/CameraManager.h"
 #include "scenes/Session.h"
 #include "shell/save/Nrbf.h"
 #include "shell/save/SaveStore.h"
@@ -93,6 +94,10 @@ struct FirstIsland : ::testing::Test {
             ASSERT_TRUE(WalkTo({row % 2 ? -3.0f : 3.0f, z}, 10, cleared));
         }
         engine().input.SetStick({0, 0});
+    }
+    // Unlocks announce themselves with camera shots that hold the player; waits them out.
+    bool ShotsEnd() {
+        return Until([] { return !CameraManager::scr || !CameraManager::scr->Queue(); }, 15);
     }
     void Tap(glm::vec2 at) {
         engine().input.PointerDown(at);
@@ -180,6 +185,7 @@ TEST_F(FirstIsland, TheElevatorPanelFreezesThePlayerUntilItsButtonIsTapped) {
         engine().input.TapKey("n");
         Frames(20); // down onto the next floor
     }
+    ASSERT_TRUE(ShotsEnd()) << "the second stand's unlock at stage 1";
     ElevatorPanelManager& panel = *GameManager::instance->elevatorPanel;
     EXPECT_FALSE(panel.objPanel->activeSelf());
     DigTheLayer();
@@ -229,6 +235,7 @@ TEST_F(FirstIsland, TheCameraSeesThePlayerAtEveryDepth) {
         engine().input.TapKey("n");
         Frames(40); // down onto the next floor, the camera settled
         SCOPED_TRACE(stage);
+        ASSERT_TRUE(ShotsEnd());
         if (player().joystickMovement->stopMovement) { // the elevator's announcement
             Tap(platform::ElementRect(*engine().Find("Close"), {720, 1280}).centre());
             Frames(20);

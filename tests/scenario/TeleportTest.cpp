@@ -24,7 +24,7 @@ TEST(ScriptedTeleport, PutsThePlayerWhereTheTimelineSays) {
         {"t": 1.5, "pointer": "down", "pos": [360, 700]},
         {"t": 1.5, "pointer": "up", "pos": [360, 700]},
         {"t": 2, "teleport": [0.6, 0.1, 0.6]},
-        {"t": 3, "teleport": [5, 0.1, 9]}]})",
+        {"t": 3, "teleport": [13, 0.1, 4]}]})",
                                                timeline, error))
         << error;
     options.input = std::move(timeline);
@@ -52,9 +52,9 @@ TEST(ScriptedTeleport, PutsThePlayerWhereTheTimelineSays) {
     EXPECT_EQ(player.status, Status::Ground) << "leaving the start zone takes it away";
     const auto dumped = scenes::DumpState(engine)["player"]["position"];
     ASSERT_EQ(dumped.size(), 3u);
-    EXPECT_FLOAT_EQ(dumped[0].get<float>(), 5);
+    EXPECT_FLOAT_EQ(dumped[0].get<float>(), 13);
     EXPECT_NEAR(dumped[1].get<float>(), 0, 0.05f) << "settled on the ground";
-    EXPECT_FLOAT_EQ(dumped[2].get<float>(), 9);
+    EXPECT_FLOAT_EQ(dumped[2].get<float>(), 4);
 }
 
 } // namespace

@@ -32,13 +32,28 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
         session.Step(1.0 / 60);
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
-    EXPECT_EQ(Keys(state), (std::vector<std::string>{"bones", "bonesInFlight", "console", "frames",
-                                                     "isGame", "money", "player", "scene",
-                                                     "settings", "time", "ui", "workplaces"}));
+    EXPECT_EQ(Keys(state), (std::vector<std::string>{
+                               "bones", "bonesInFlight", "camera", "console", "feedback", "frames",
+                               "isGame", "itemsInFlight", "money", "museum", "player", "receivers",
+                               "scene", "settings", "stands", "time", "ui", "workplaces"}));
     EXPECT_EQ(Keys(state["ui"]),
               (std::vector<std::string>{"level", "money", "panels", "settings"}));
     EXPECT_EQ(Keys(state["player"]),
-              (std::vector<std::string>{"capacity", "level", "position", "status", "totalDig"}));
+              (std::vector<std::string>{"capacity", "level", "position", "status", "stopMovement",
+                                        "totalDig"}));
+    ASSERT_EQ(state["receivers"].size(), 7u) << "the seven stands of the first museum";
+    EXPECT_EQ(Keys(state["receivers"][0]),
+              (std::vector<std::string>{"canSpend", "have", "id", "kind", "name", "need",
+                                        "position", "sending"}));
+    EXPECT_EQ(state["receivers"][0]["need"], (nlohmann::json{{"Bones", 10}}));
+    ASSERT_EQ(state["stands"].size(), 7u);
+    EXPECT_EQ(Keys(state["stands"][0]),
+              (std::vector<std::string>{"finished", "level", "name", "pieces", "piecesShown",
+                                        "unlocked"}));
+    EXPECT_EQ(Keys(state["museum"]), (std::vector<std::string>{"island", "level", "upgradeText"}));
+    EXPECT_EQ(Keys(state["camera"]), (std::vector<std::string>{"live", "queue"}));
+    EXPECT_TRUE(state["feedback"].is_null());
+    EXPECT_EQ(state["itemsInFlight"], 0);
     EXPECT_EQ(state["player"]["position"].size(), 3u);
     EXPECT_EQ(Keys(state["bones"]), (std::vector<std::string>{"bone1", "bone2", "bone3"}));
     ASSERT_EQ(state["workplaces"].size(), 1u);
@@ -53,7 +68,8 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     const auto boot = scenes::DumpState(session.engine());
     EXPECT_FALSE(boot.contains("player"));
     EXPECT_FALSE(boot.contains("workplaces"));
-    EXPECT_FALSE(boot.contains("ui"));
+    for (const char* field : {"receivers", "stands", "museum", "camera", "feedback", "ui"})
+        EXPECT_FALSE(boot.contains(field)) << field;
     EXPECT_EQ(boot["scene"], 0);
     EXPECT_TRUE(boot.contains("money"));
 }

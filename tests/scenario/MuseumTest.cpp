@@ -1,0 +1,174 @@
+#include "economy/GameManager.h"
+#include "museum/MuseumScript.h"
+#include "museum/WorkPlace.h"
+#include "platform/core/InputTimeline.h"
+#include "player/PlayerScript.h"
+#include "presentation/CameraManager.h"
+#include "scenes/Scenes.h"
+#include "scenes/Session.h"
+#include "shell/Corv.h"
+#include "tests/shell/ShellFixture.h"
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+// The real game from a fresh save, driven by an input timeline: tap to play, dig the first
+// layer brick by brick, carry the bones to the museum and hand them to the stands.
+struct MuseumScenario : ::testing::Test {
+    testing_support::TempDir data;
+    std::unique_ptr<scenes::Session> session;
+    std::set<std::string> shotsSeen; // every camera object that was ever queued
+
+    // The events that dig every brick of the first layer (the field stands on the ground at stage
+    // 0), then wait at the field's middle while the last bones fly into the bag.
+    static json DigLayer0(double& t) {
+        json events = json::array();
+        events.push_back({{"t", t}, {"pointer", "down"}, {"pos", {360, 700}}});
+        events.push_back({{"t", t}, {"pointer", "up"}, {"pos", {360, 700}}});
+        t += 0.5;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 6; ++c) {
+                const int col = r % 2 ? 5 - c : c;
+                events.push_back({{"t", t}, {"teleport", {-3.0 + 1.2 * col, 0.1, -2.4 + 1.2 * r}}});
+                t += 0.3;
+            }
+        return events;
+    }
+    void Start(const json& events) {
+        scenes::SessionOptions options;
+        options.dataDir = data.path.string();
+        options.assetsDir = BONEPIT_TEST_ASSETS;
+        platform::InputTimeline timeline;
+        std::string error;
+        ASSERT_TRUE(
+            platform::InputTimeline::Parse(json{{"events", events}}.dump(), timeline, error))
+            << error;
+        options.input = std::move(timeline);
+        session = std::make_unique<scenes::Session>(options);
+    }
+    platform::Engine& engine() { return session->engine(); }
+    void RunTo(double t) {
+        while (engine().time.unscaledTime + 1e-9 < t) {
+            session->Step(1.0 / 60.0);
+            if (CameraManager::scr)
+                for (const auto& cam : CameraManager::scr->cameraQueue)
+                    if (cam) shotsSeen.insert(cam->name);
+        }
+    }
+    // Steps until the condition holds or game time reaches `limit`.
+    template <class F> bool RunUntil(F&& done, double limit) {
+        while (!done() && engine().time.unscaledTime < limit)
+            RunTo(engine().time.unscaledTime + 1.0 / 60.0);
+        return done();
+    }
+    json State() { return scenes::DumpState(engine()); }
+    json Stand(const std::string& name) {
+        const json state = State();
+        for (const json& s : state["stands"])
+            if (s["name"] == name) return s;
+        return {};
+    }
+    int Events(const std::string& name) {
+        std::ifstream in(data.path / "analytics-events.jsonl");
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line))
+            n += line.find("\"" + name + "\"") != std::string::npos;
+        return n;
+    }
+    void Restart(const json& events) {
+        session->Quit();
+        session.reset();
+        shotsSeen.clear();
+        Start(events);
+    }
+    static json Tap(double t) {
+        return json::array({{{"t", t}, {"pointer", "down"}, {"pos", {360, 700}}},
+                            {{"t", t}, {"pointer", "up"}, {"pos", {360, 700}}}});
+    }
+};
+
+// Fish's zone lies in front of its plinth in the museum's south-west corner; Dino1's in the
+// south-east one.
+constexpr double kFishZone[] = {-5.6, 0.1, 9.25};
+constexpr double kDino1Zone[] = {5.6, 0.1, 9.25};
+
+TEST_F(MuseumScenario, TheFirstTenBonesCompleteFishAndARestartKeepsIt) {
+    double t = 1.5;
+    json events = DigLayer0(t);
+    const double dug = t + 3;
+    events.push_back({{"t", dug}, {"teleport", {kFishZone[0], kFishZone[1], kFishZone[2]}}});
+    Start(events);
+    RunTo(dug - 0.1);
+    ASSERT_EQ(State()["workplaces"][0]["stage"], 1) << "the first layer is dug";
+    ASSERT_EQ(Corvanth::Corv::SaveData->bones1, 10) << "all ten bones are in the bag";
+    EXPECT_TRUE(shotsSeen.count("Unlock Dino1")) << "Dino1 opens at stage 1 with its shot";
+    EXPECT_FALSE(Stand("Fish")["finished"]);
+
+    RunTo(dug + 1.0);
+    const json fish = Stand("Fish");
+    EXPECT_GT(fish["piecesShown"].get<int>(), 0) << "the skeleton grows as bones land";
+    EXPECT_LT(fish["piecesShown"].get<int>(), fish["pieces"].get<int>());
+    ASSERT_TRUE(RunUntil([&] { return Stand("Fish")["finished"].get<bool>(); }, dug + 4));
+    RunTo(engine().time.unscaledTime + 0.2);
+    EXPECT_EQ(State()["feedback"], "COMPLETED!");
+    EXPECT_EQ(Stand("Fish")["piecesShown"], Stand("Fish")["pieces"]);
+    EXPECT_EQ(Events("dinoFinish"), 1);
+    EXPECT_TRUE(Stand("Dino1")["unlocked"]);
+    EXPECT_EQ(Corvanth::Corv::SaveData->bones1, 0);
+    EXPECT_EQ(State()["museum"]["upgradeText"], "<color=#7FFF65>1</color>/2");
+
+    Restart(Tap(1.5));
+    RunTo(4);
+    EXPECT_TRUE(Stand("Fish")["finished"]) << "restored complete";
+    EXPECT_EQ(Stand("Fish")["piecesShown"], Stand("Fish")["pieces"]);
+    EXPECT_TRUE(Stand("Dino1")["unlocked"]) << "open at once at its saved stage";
+    EXPECT_EQ(Events("dinoFinish"), 1) << "a restored stand sends nothing";
+    EXPECT_TRUE(shotsSeen.empty()) << "and shows no shot";
+    EXPECT_TRUE(State()["feedback"].is_null());
+}
+
+TEST_F(MuseumScenario, BothStandsOfLevelZeroGrowTheMuseumWhichARestartRestores) {
+    double t = 1.5;
+    json events = DigLayer0(t);
+    const double dug = t + 3;
+    events.push_back({{"t", dug}, {"teleport", {kFishZone[0], kFishZone[1], kFishZone[2]}}});
+    // The developer key adds the twenty bones Dino1 needs.
+    events.push_back({{"t", dug + 4}, {"key", "b"}});
+    events.push_back(
+        {{"t", dug + 4.5}, {"teleport", {kDino1Zone[0], kDino1Zone[1], kDino1Zone[2]}}});
+    Start(events);
+    RunTo(dug + 4.4);
+    ASSERT_TRUE(Stand("Fish")["finished"]);
+    EXPECT_EQ(State()["museum"]["level"], 0);
+    RunTo(dug + 16); // paid, then three shots of 2.5, 1.5 and 1.5 s
+    EXPECT_TRUE(Stand("Dino1")["finished"]);
+    EXPECT_EQ(Events("dinoFinish"), 2);
+    const json museum = State()["museum"];
+    EXPECT_EQ(museum["level"], 1);
+    EXPECT_EQ(museum["upgradeText"], "<color=#7FFF65>2</color>/5");
+    for (const char* shot : {"CamLevel1", "CamCustomer normal", "CamBlackmarket normal"})
+        EXPECT_TRUE(shotsSeen.count(shot)) << shot;
+    for (const char* name : {"Dino2", "Dino3", "Dino4"})
+        EXPECT_FALSE(Stand(name)["unlocked"]) << name << " waits for its stage";
+    WorkPlace& wp = *GameManager::instance->workplaceNormal;
+    EXPECT_TRUE(wp.customer->gameObject().activeSelf());
+    EXPECT_TRUE(wp.blackMarket->activeSelf());
+    EXPECT_TRUE(engine().Find("Stand Dino2")) << "the new level's stands are on display";
+    EXPECT_FALSE(State()["player"]["stopMovement"]) << "free again after the last shot";
+
+    Restart(Tap(1.5));
+    RunTo(4);
+    EXPECT_EQ(State()["museum"]["level"], 1);
+    EXPECT_TRUE(engine().Find("Stand Dino2"));
+    EXPECT_TRUE(GameManager::instance->workplaceNormal->blackMarket->activeSelf());
+    EXPECT_TRUE(shotsSeen.empty());
+    EXPECT_EQ(Events("dinoFinish"), 2);
+}
+
+} // namespace
