@@ -140,7 +140,10 @@ TEST(DinoStand, CompletingCelebratesWhileRestoringIsSilent) {
         auto* feedback = f.engine.CreateObject("Feedback")->AddComponent<FeedbackScript>();
         feedback->scaleObj = &feedback->gameObject();
         feedback->feedbackText = feedback->gameObject().AddComponent<platform::Text>();
-        if (!restored) ASSERT_TRUE(f.Complete(Model::Fish));
+        if (!restored) {
+            ASSERT_TRUE(f.Complete(Model::Fish));
+        }
+
         DinoStand& fish = *f.StandOf(Model::Fish);
         EXPECT_TRUE(fish.finish);
         EXPECT_TRUE(fish.sign->GetDinoImage(Model::Fish)->img->activeSelf());
@@ -263,14 +266,17 @@ TEST(Museum, ALevelWithoutStandsIsPassedOnceWithoutReadingPastTheEnd) {
             std::vector<std::pair<Model, int>> saved;
             if (restored) saved.push_back({Model::Fish, 1});
             MuseumFixture f(c.levels, saved);
-            if (!restored) ASSERT_TRUE(f.Complete(Model::Fish)) << c.name;
+            if (!restored) {
+                ASSERT_TRUE(f.Complete(Model::Fish)) << c.name;
+            }
             EXPECT_EQ(f.museum->level, c.level) << c.name << restored;
             EXPECT_EQ(f.Queued(), restored ? std::vector<std::string>{} : c.shots)
                 << c.name << restored;
             f.Frames(150);
-            if (c.level < int(c.levels.size()))
+            if (c.level < int(c.levels.size())) {
                 EXPECT_TRUE(f.StandOf(Model::Dino1)->gameObject().activeInHierarchy())
                     << c.name << restored;
+            }
         }
     }
 }
