@@ -13,12 +13,12 @@ trap '[ -n "$first" ] && kill "$first" 2>/dev/null; rm -rf "$dir"' EXIT
 "$tool" dump "$dir/save.data" >"$dir/save.json"
 "$game" --headless --data-dir "$dir" --seconds 30 &
 first=$!
-# Wait until the first game has started (its lock is taken before the first frame).
-for _ in $(seq 50); do
-    [ -e "/proc/$first" ] && grep -q bonepit "/proc/$first/cmdline" && break
-    sleep 0.1
+# Wait until the first game holds the directory's lock (a sanitizer build starts slowly).
+for _ in $(seq 200); do
+    flock -n "$dir" true || break
+    sleep 0.05
 done
-sleep 1
+flock -n "$dir" true && { echo "FAIL: the first game never locked its data directory"; exit 1; }
 
 status=0
 "$game" --headless --data-dir "$dir" --frames 5 2>"$dir/err.txt" || status=$?
