@@ -7,18 +7,30 @@ game="$1"
 tool="$2"
 dir="$(mktemp -d -t bonepit-second-game.XXXXXX)"
 first=""
-trap '[ -n "$first" ] && kill "$first" 2>/dev/null; rm -rf "$dir"' EXIT
+# The first game is stopped and waited for before its folder goes: it saves as it quits.
+cleanup() {
+    if [ -n "$first" ]; then
+        kill "$first" 2>/dev/null || true
+        wait "$first" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
 
 "$game" --headless --data-dir "$dir" --frames 30 --fixed-dt 0.02
 "$tool" dump "$dir/save.data" >"$dir/save.json"
 "$game" --headless --data-dir "$dir" --seconds 30 &
 first=$!
-# Wait until the first game holds the directory's lock (a sanitizer build starts slowly).
-for _ in $(seq 200); do
-    flock -n "$dir" true || break
+# Wait until the first game holds the directory's lock (a sanitizer build starts slowly). The
+# kernel's lock table is read rather than the lock tried, which would take it for a moment and
+# could turn the first game away.
+inode=$(stat -c %i "$dir")
+locked() { grep -q ":$inode " /proc/locks; }
+for _ in $(seq 400); do
+    locked && break
     sleep 0.05
 done
-flock -n "$dir" true && { echo "FAIL: the first game never locked its data directory"; exit 1; }
+locked || { echo "FAIL: the first game never locked its data directory"; exit 1; }
 
 status=0
 "$game" --headless --data-dir "$dir" --frames 5 2>"$dir/err.txt" || status=$?
