@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/OrderedMap.h"
+#include "shell/SaveKey.h"
 #include "transfers/PayType.h"
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,7 @@ struct SaveData {
 
     // An entry may hold no map at all (the .NET build could store a null one); its receiver
     // reads that as an empty map, and it is written back as null.
-    std::optional<OrderedMap<std::string, std::optional<PayMap>>> payHave;
+    std::optional<OrderedMap<SaveKey, std::optional<PayMap>>> payHave;
     bool privacyPolicyAccepted = false;
     int32_t levelStarts = 0;
     float totalPlaytime = 0;

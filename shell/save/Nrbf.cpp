@@ -385,8 +385,7 @@ class Writer {
         switch (p.kind) {
         case kStrMap:
             for (const auto& [key, inner] :
-                 *static_cast<const OrderedMap<std::string, std::optional<SaveData::PayMap>>*>(
-                     p.map)) {
+                 *static_cast<const decltype(SaveData::payHave)::value_type*>(p.map)) {
                 PairHead(kStrMap);
                 Key(key);
                 if (!inner) {
@@ -439,7 +438,7 @@ class Writer {
         Put(t.pairHead[kind]);
     }
 
-    void Key(const std::string& key) {
+    void Key(std::string_view key) {
         int32_t& id = strings[key];
         if (id != 0) {
             Put(kMemberReference);
@@ -662,7 +661,7 @@ class KeySet {
     std::vector<Slot> slots;
 };
 
-using PayHaveMap = OrderedMap<std::string, std::optional<SaveData::PayMap>>;
+using PayHaveMap = OrderedMap<SaveKey, std::optional<SaveData::PayMap>>;
 
 // What a reference asks its object to be. Dictionaries, arrays and comparers are read straight
 // into the place their referrer gave them.
@@ -1241,7 +1240,7 @@ class Reader {
         keys.Reset(n);
         for (uint32_t i = 0; i < n; ++i) {
             PairHead(kStrMap, "payHave");
-            std::optional<SaveData::PayMap>& inner = map.AppendNew(std::string(Key("payHave")));
+            std::optional<SaveData::PayMap>& inner = map.AppendNew(SaveKey(Key("payHave")));
             ObjectValue({Role::kDictionary, kPayInt, false, "a payHave entry", &inner}, 1);
         }
     }

@@ -75,12 +75,12 @@ float Float(const Json& j, const std::string& where) {
     return f;
 }
 
-template <class V, class Convert>
-std::optional<OrderedMap<std::string, V>> StringMap(const Json& j, const std::string& where,
-                                                    Convert convert) {
+template <class V, class K = std::string, class Convert>
+std::optional<OrderedMap<K, V>> StringMap(const Json& j, const std::string& where,
+                                          Convert convert) {
     if (j.is_null()) return std::nullopt;
     if (!j.is_object()) Refuse(where, "expected an object or null, got " + TypeName(j));
-    OrderedMap<std::string, V> map;
+    OrderedMap<K, V> map;
     for (const auto& [key, value] : j.items())
         map[key] = convert(value, where + "." + key);
     return map;
@@ -118,7 +118,8 @@ SaveData Record(const Json& j) {
     for (const char* m : kMembers)
         if (!j.contains(m)) Refuse(m, "missing");
     SaveData d;
-    d.payHave = StringMap<std::optional<SaveData::PayMap>>(j.at("payHave"), "payHave", PayMap);
+    d.payHave =
+        StringMap<std::optional<SaveData::PayMap>, SaveKey>(j.at("payHave"), "payHave", PayMap);
     d.privacyPolicyAccepted = Bool(j.at("privacyPolicyAccepted"), "privacyPolicyAccepted");
     d.levelStarts = Int(j.at("levelStarts"), "levelStarts");
     d.totalPlaytime = Float(j.at("totalPlaytime"), "totalPlaytime");
@@ -140,7 +141,7 @@ SaveData Record(const Json& j) {
 JsonResult ToJson(const SaveData& d) {
     if (!std::isfinite(d.totalPlaytime))
         return {std::nullopt, "totalPlaytime is not a finite number"};
-    auto name = [](const std::string& s) { return s; };
+    auto name = [](std::string_view s) { return std::string(s); };
     auto same = [](auto v) { return v; };
     Json j = Json::object();
     j["payHave"] = MapJson(d.payHave, name, [&](const std::optional<SaveData::PayMap>& inner) {
