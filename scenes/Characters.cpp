@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "player/JoystickMovement.h"
 #include "player/PlayerScript.h"
+#include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
 #include "transfers/PaySender.h"
 #include "ui/AnimationPopup.h"
@@ -39,21 +40,6 @@ void PlayerTuning::Read(TuningReader& r) {
         l.Count("bagPieces", look.bagPieces, 0);
     });
 }
-
-namespace {
-GameObject* Part(platform::Engine& engine, const char* name, GameObject* parent,
-                 platform::MeshKind mesh, const platform::MaterialRef& material, glm::vec3 at,
-                 glm::vec3 scale, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
-    GameObject* o = engine.CreateObject(name, parent);
-    o->transform.localPosition = at;
-    o->transform.localRotation = rotation;
-    o->transform.localScale = scale;
-    auto* look = o->AddComponent<platform::MeshRenderer>();
-    look->mesh = mesh;
-    look->material = material;
-    return o;
-}
-} // namespace
 
 void ConnectToHub(GameManager& gm, PlayerScript& player) {
     gm.onBonesAdded.AddListener([target = platform::Ref<PlayerScript>(&player)](int added) {
@@ -94,28 +80,30 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const PlayerTuning& tuning,
     const auto red = platform::MakeMaterial("bike", look.bike);
     const auto tyre = platform::MakeMaterial("tyre", look.tyre);
     const auto ivory = platform::MakeMaterial("bag-bone", look.bagBone);
-    Part(engine, "Body", model, platform::MeshKind::Capsule, orange, {0, 0.8f, 0},
-         {0.78f, 0.52f, 0.7f});
-    Part(engine, "Head", model, platform::MeshKind::Sphere, skin, {0, 1.5f, 0}, glm::vec3(0.56f));
-    GameObject* capObject = Part(engine, "Cap", model, platform::MeshKind::Cylinder, cap,
-                                 {0, 1.72f, 0}, {0.6f, 0.09f, 0.6f});
-    Part(engine, "Brim", capObject, platform::MeshKind::Box, cap, {0, -0.3f, 0.5f},
-         {0.7f, 0.4f, 0.45f});
+    MeshPart(engine, "Body", model, platform::MeshKind::Capsule, orange, {0, 0.8f, 0},
+             {0.78f, 0.52f, 0.7f});
+    MeshPart(engine, "Head", model, platform::MeshKind::Sphere, skin, {0, 1.5f, 0},
+             glm::vec3(0.56f));
+    GameObject* capObject = MeshPart(engine, "Cap", model, platform::MeshKind::Cylinder, cap,
+                                     {0, 1.72f, 0}, {0.6f, 0.09f, 0.6f});
+    MeshPart(engine, "Brim", capObject, platform::MeshKind::Box, cap, {0, -0.3f, 0.5f},
+             {0.7f, 0.4f, 0.45f});
     GameObject* shovel = engine.CreateObject("Shovel", model, false);
     shovel->transform.localPosition = {0.5f, 0.85f, 0.25f};
     shovel->transform.localRotation = glm::angleAxis(glm::radians(35.0f), glm::vec3(1, 0, 0));
-    Part(engine, "Handle", shovel, platform::MeshKind::Cylinder, wood, {0, 0.1f, 0},
-         {0.07f, 0.45f, 0.07f});
-    Part(engine, "Blade", shovel, platform::MeshKind::Box, steel, {0, -0.45f, 0},
-         {0.3f, 0.32f, 0.05f});
+    MeshPart(engine, "Handle", shovel, platform::MeshKind::Cylinder, wood, {0, 0.1f, 0},
+             {0.07f, 0.45f, 0.07f});
+    MeshPart(engine, "Blade", shovel, platform::MeshKind::Box, steel, {0, -0.45f, 0},
+             {0.3f, 0.32f, 0.05f});
     GameObject* bike = engine.CreateObject("Bike", model, false);
     for (float z : {-0.55f, 0.55f})
-        Part(engine, "Wheel", bike, platform::MeshKind::Cylinder, tyre, {0, 0.3f, z},
-             {0.6f, 0.06f, 0.6f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
-    Part(engine, "Frame", bike, platform::MeshKind::Box, red, {0, 0.5f, 0}, {0.14f, 0.14f, 1.2f});
+        MeshPart(engine, "Wheel", bike, platform::MeshKind::Cylinder, tyre, {0, 0.3f, z},
+                 {0.6f, 0.06f, 0.6f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    MeshPart(engine, "Frame", bike, platform::MeshKind::Box, red, {0, 0.5f, 0},
+             {0.14f, 0.14f, 1.2f});
     GameObject* bagObject = engine.CreateObject("Bag", model);
     bagObject->transform.localPosition = {0, 0.85f, -0.42f};
-    Part(engine, "Pack", bagObject, platform::MeshKind::Box, leather, {}, {0.56f, 0.66f, 0.3f});
+    MeshPart(engine, "Pack", bagObject, platform::MeshKind::Box, leather, {}, {0.56f, 0.66f, 0.3f});
     auto* bag = bagObject->AddComponent<BagManager>();
     for (int i = 0; i < look.bagPieces; ++i) {
         GameObject* piece = engine.CreateObject("Piece" + std::to_string(i), bagObject, false);

@@ -106,19 +106,6 @@ struct Looks {
     MaterialRef wall, floor, trim, plinth, lock, sign, deco, banner, mark;
 };
 
-GameObject* Mesh(platform::Engine& engine, const char* name, GameObject* parent,
-                 platform::MeshKind kind, const MaterialRef& material, glm::vec3 at,
-                 glm::vec3 scale, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
-    GameObject* o = engine.CreateObject(name, parent);
-    o->transform.localPosition = at;
-    o->transform.localScale = scale;
-    o->transform.localRotation = rotation;
-    auto* r = o->AddComponent<platform::MeshRenderer>();
-    r->mesh = kind;
-    r->material = material;
-    return o;
-}
-
 platform::Text* Label(platform::Engine& engine, const char* name, GameObject* parent, glm::vec3 at,
                       std::string text, float size, glm::vec4 color = glm::vec4(1)) {
     auto* t = Marker(engine, name, parent, at)->AddComponent<platform::Text>();
@@ -158,8 +145,8 @@ GameObject* BoneMesh(platform::Engine& engine, GameObject* parent, const BonePie
     else if (c < 0.9999f)
         rotation = glm::angleAxis(std::acos(c), glm::normalize(glm::cross(up, dir)));
     // A capsule of scale 1 is 2 long and 1 thick.
-    return Mesh(engine, "Bone", parent, platform::MeshKind::Capsule, look, (p.from + p.to) / 2.0f,
-                {p.thickness, length / 2, p.thickness}, rotation);
+    return MeshPart(engine, "Bone", parent, platform::MeshKind::Capsule, look,
+                    (p.from + p.to) / 2.0f, {p.thickness, length / 2, p.thickness}, rotation);
 }
 
 void Wire(DinoStand& stand, PayObject& receiver) {
@@ -243,9 +230,9 @@ DinoStand* BuildStand(platform::Engine& engine, const StandPlace& place, WorkPla
     receiver->payTypes.push_back(entry);
     receiver->colorNoFocus = m.zoneColor;
     receiver->colorFocus = m.zoneFocusColor;
-    GameObject* ground = Mesh(engine, "Ground", zone, platform::MeshKind::Box,
-                              platform::MakeMaterial("zone-" + t.id, m.zoneColor), {0, 0.02f, 0},
-                              {1.6f, 0.04f, 1.3f});
+    GameObject* ground = MeshPart(engine, "Ground", zone, platform::MeshKind::Box,
+                                  platform::MakeMaterial("zone-" + t.id, m.zoneColor),
+                                  {0, 0.02f, 0}, {1.6f, 0.04f, 1.3f});
     receiver->groundImage = ground->GetComponent<platform::MeshRenderer>();
     receiver->moveTarget = Marker(engine, "Landing", root, {0, 1.0f, 0});
     stand->payObject = receiver;
@@ -289,7 +276,7 @@ void BuildShell(platform::Engine& engine, GameObject* museum, const MuseumTuning
 GameObject* WingPart(platform::Engine& engine, GameObject* wing, glm::vec3 at, glm::vec3 size,
                      const MaterialRef& look, platform::MeshKind kind = platform::MeshKind::Box) {
     GameObject* part = Marker(engine, "Part", wing, at);
-    Mesh(engine, "Mesh", part, kind, look, {0, size.y / 2, 0}, size);
+    MeshPart(engine, "Mesh", part, kind, look, {0, size.y / 2, 0}, size);
     return part;
 }
 
@@ -328,10 +315,10 @@ std::vector<platform::Ref<GameObject>> BuildDeco(platform::Engine& engine, GameO
         for (float x : {-w / 2 + 0.7f, w / 2 - 0.7f}) { // plants in the south corners
             GameObject* plant = engine.CreateObject("Plant", museum, false);
             plant->transform.localPosition = {x, 0, -d / 2 + 0.7f};
-            Mesh(engine, "Pot", plant, platform::MeshKind::Cylinder, looks.trim, {0, 0.25f, 0},
-                 {0.5f, 0.25f, 0.5f});
-            Mesh(engine, "Leaves", plant, platform::MeshKind::Sphere, looks.deco, {0, 0.8f, 0},
-                 {0.9f, 0.9f, 0.9f});
+            MeshPart(engine, "Pot", plant, platform::MeshKind::Cylinder, looks.trim, {0, 0.25f, 0},
+                     {0.5f, 0.25f, 0.5f});
+            MeshPart(engine, "Leaves", plant, platform::MeshKind::Sphere, looks.deco, {0, 0.8f, 0},
+                     {0.9f, 0.9f, 0.9f});
             deco.push_back(plant);
         }
     if (level == 2)

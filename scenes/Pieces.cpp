@@ -28,6 +28,19 @@ platform::BoxCollider* Trigger(platform::Engine& engine, const char* name, const
     return box;
 }
 
+GameObject* MeshPart(platform::Engine& engine, const char* name, GameObject* parent,
+                     platform::MeshKind mesh, const platform::MaterialRef& material, glm::vec3 at,
+                     glm::vec3 scale, glm::quat rotation) {
+    GameObject* o = engine.CreateObject(name, parent);
+    o->transform.localPosition = at;
+    o->transform.localRotation = rotation;
+    o->transform.localScale = scale;
+    auto* look = o->AddComponent<platform::MeshRenderer>();
+    look->mesh = mesh;
+    look->material = material;
+    return o;
+}
+
 GameObject* Marker(platform::Engine& engine, const char* name, GameObject* parent, glm::vec3 at) {
     GameObject* o = engine.CreateObject(name, parent);
     o->transform.localPosition = at;

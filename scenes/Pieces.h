@@ -3,6 +3,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 // Small pieces every builder uses.
 namespace scenes {
@@ -19,6 +20,12 @@ platform::GameObject* Box(platform::Engine& engine, const char* name, platform::
 // A trigger volume with a tag.
 platform::BoxCollider* Trigger(platform::Engine& engine, const char* name, const char* tag,
                                platform::GameObject* parent, glm::vec3 at, glm::vec3 size);
+
+// A drawn part of a model: one built-in mesh at a place, scale and turn under its parent.
+platform::GameObject* MeshPart(platform::Engine& engine, const char* name,
+                               platform::GameObject* parent, platform::MeshKind mesh,
+                               const platform::MaterialRef& material, glm::vec3 at, glm::vec3 scale,
+                               glm::quat rotation = glm::quat(1, 0, 0, 0));
 
 // An empty object marking a place.
 platform::GameObject* Marker(platform::Engine& engine, const char* name,

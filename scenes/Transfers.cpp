@@ -1,6 +1,7 @@
 #include "scenes/Transfers.h"
 #include "digging/BoneID.h"
 #include "platform/render/Render.h"
+#include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
 #include "transfers/PayMover.h"
 #include "transfers/PayPool.h"
@@ -22,22 +23,6 @@ void TransfersTuning::Read(TuningReader& r) {
     r.Color("bone3Color", boneColors[2]);
 }
 
-namespace {
-
-GameObject* Look(platform::Engine& engine, const char* name, GameObject* parent,
-                 platform::MeshKind mesh, const platform::MaterialRef& material, glm::vec3 scale,
-                 glm::quat rotation = glm::quat(1, 0, 0, 0)) {
-    GameObject* o = engine.CreateObject(name, parent);
-    o->transform.localScale = scale;
-    o->transform.localRotation = rotation;
-    auto* r = o->AddComponent<platform::MeshRenderer>();
-    r->mesh = mesh;
-    r->material = material;
-    return o;
-}
-
-} // namespace
-
 PayPool* BuildTransfers(platform::Engine& engine, const TransfersTuning& t) {
     auto* settings = engine.CreateObject("PaySettings")->AddComponent<SettingsScript>();
     settings->paySpeed = t.paySpeed;
@@ -57,13 +42,13 @@ PayPool* BuildTransfers(platform::Engine& engine, const TransfersTuning& t) {
         const glm::quat edge = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
         const glm::quat across = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
         mover->objectTypes.push_back({"Money", PayType::Money,
-                                      Look(e, "Coin", root, platform::MeshKind::Cylinder, coin,
-                                           {0.45f, 0.05f, 0.45f}, edge)});
+                                      MeshPart(e, "Coin", root, platform::MeshKind::Cylinder, coin,
+                                               {}, {0.45f, 0.05f, 0.45f}, edge)});
         for (size_t i = 0; i < kBoneKinds.size(); ++i)
             mover->objectTypes.push_back({std::string(PayTypeName(kBoneKinds[i].payType)),
                                           kBoneKinds[i].payType,
-                                          Look(e, "Bone", root, platform::MeshKind::Capsule,
-                                               bones[i], {0.16f, 0.22f, 0.16f}, across)});
+                                          MeshPart(e, "Bone", root, platform::MeshKind::Capsule,
+                                                   bones[i], {}, {0.16f, 0.22f, 0.16f}, across)});
         return root;
     };
     engine.stateDump.Add([p = platform::Ref<PayPool>(pool)](

@@ -84,6 +84,16 @@ struct FirstIsland : ::testing::Test {
                    10) &&
                WalkTo({0, 0});
     }
+    // To the foot of the ladder, then up onto it with the stick.
+    bool OntoTheLadder() {
+        const glm::vec3 bottom = workPlace().ladder->colBot->transform().position();
+        return WalkTo({bottom.x, bottom.z - 0.6f}) && Until(
+                                                          [&] {
+                                                              engine().input.SetStick({0, 1});
+                                                              return bool(player().inLadder);
+                                                          },
+                                                          3);
+    }
     // Sweeps the brick field row by row until the current layer is gone.
     void DigTheLayer() {
         const int stage = workPlace().stageNumber;
@@ -158,14 +168,7 @@ TEST_F(FirstIsland, DigTheFirstLayerCollectBonesAndClimbOut) {
     EXPECT_EQ(player().status, Status::Workplace);
     LadderScript& ladder = *workPlace().ladder;
     ASSERT_TRUE(ladder.gameObject().activeSelf());
-    const glm::vec3 bottom = ladder.colBot->transform().position();
-    ASSERT_TRUE(WalkTo({bottom.x, bottom.z - 0.6f}));
-    ASSERT_TRUE(Until(
-        [&] {
-            engine().input.SetStick({0, 1});
-            return bool(player().inLadder);
-        },
-        3));
+    ASSERT_TRUE(OntoTheLadder());
     EXPECT_EQ(player().status, Status::Ladder);
     ASSERT_TRUE(Until([&] { return !player().inLadder; }, 5));
     engine().input.SetStick({0, 0});
@@ -246,14 +249,7 @@ TEST_F(FirstIsland, TheCameraSeesThePlayerAtEveryDepth) {
             EXPECT_TRUE(seen()) << "at " << at.x << ", " << at.y;
         }
     }
-    const glm::vec3 bottom = workPlace().ladder->colBot->transform().position();
-    ASSERT_TRUE(WalkTo({bottom.x, bottom.z - 0.6f}));
-    ASSERT_TRUE(Until(
-        [&] {
-            engine().input.SetStick({0, 1});
-            return bool(player().inLadder);
-        },
-        3));
+    ASSERT_TRUE(OntoTheLadder());
     for (int i = 0; i < 8 && player().inLadder; ++i) {
         Frames(30);
         EXPECT_TRUE(seen()) << "climbing at " << pos().y;
