@@ -17,9 +17,6 @@ namespace scenes {
 // into a parameter struct that holds its defaults. A missing asset, a missing section or a bad
 // field falls back to the defaults with one error naming it, so the game always starts.
 struct Tuning {
-    using Player = PlayerTuning;
-    using Island = IslandTuning;
-
     PlayerTuning player;
     CameraTuning cameras;
     HudTuning hud;
