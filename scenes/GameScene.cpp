@@ -40,6 +40,8 @@ std::vector<WorkPlace*> BuildIslands(Engine& engine, const Tuning& tuning, GameM
         workplaces.push_back(BuildIsland(engine, island, gm));
         if (const MuseumTuning* museum = tuning.MuseumOf(island.id))
             BuildMuseum(engine, *workplaces.back(), island.origin, *museum, workplaces.size() == 1);
+        if (const CustomersTuning* customers = tuning.CustomersOf(island.id))
+            BuildCustomers(engine, *workplaces.back(), island.origin, *customers, gm);
     }
     if (!workplaces.empty()) gm.objShop = workplaces.front()->objShop;
     engine.stateDump.Add([&gm](nlohmann::ordered_json& s) { DumpWorkPlaces(gm, s); },

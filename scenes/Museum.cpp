@@ -9,7 +9,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Text.h"
-#include "presentation/CameraVirtualAndNormalFOV.h"
 #include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
 #include "transfers/PayObject.h"
@@ -83,8 +82,6 @@ void MuseumTuning::Read(TuningReader& r) {
     r.Color("signColor", signColor);
     r.Color("decoColor", decoColor);
     r.Color("bannerColor", bannerColor);
-    r.Vector("customerPlace", customerPlace);
-    r.Vector("blackMarketPlace", blackMarketPlace);
     r.Number("hopHeight", hopHeight, 0);
     r.Number("hopDuration", hopDuration, 0.05f);
     if (!r.Has("levels")) return;
@@ -105,32 +102,6 @@ namespace {
 struct Looks {
     MaterialRef wall, floor, trim, plinth, lock, sign, deco, banner, mark;
 };
-
-platform::Text* Label(platform::Engine& engine, const char* name, GameObject* parent, glm::vec3 at,
-                      std::string text, float size, glm::vec4 color = glm::vec4(1)) {
-    auto* t = Marker(engine, name, parent, at)->AddComponent<platform::Text>();
-    t->text = std::move(text);
-    t->fontSize = size;
-    t->color = color;
-    t->outline = true;
-    return t;
-}
-
-// A shot: a virtual camera standing at `from` looking at `to` (world points), off until queued.
-GameObject* Shot(platform::Engine& engine, const std::string& name, GameObject* parent,
-                 glm::vec3 from, glm::vec3 to, float fieldOfView = 55) {
-    GameObject* o = engine.CreateObject(name, parent, false);
-    o->transform.SetPosition(from);
-    o->transform.SetRotation(platform::LookRotation(to - from));
-    o->AddComponent<platform::VirtualCamera>()->fieldOfView = fieldOfView;
-    // Authored for 9:16; narrower windows keep its width in view.
-    auto* fit = o->AddComponent<CameraVirtualAndNormalFOV>();
-    fit->isVirtualCamera = true;
-    fit->updateInEditor = true; // the window may be resized
-    fit->defaultFOV =
-        glm::degrees(2 * std::atan(std::tan(glm::radians(fieldOfView) / 2) * fit->defaultAspect));
-    return o;
-}
 
 // A capsule piece from a to b, local to the skeleton.
 GameObject* BoneMesh(platform::Engine& engine, GameObject* parent, const BonePiece& p,
@@ -332,28 +303,6 @@ std::vector<platform::Ref<GameObject>> BuildDeco(platform::Engine& engine, GameO
     return deco;
 }
 
-// The places the customer and the black market take; they open with the first upgrade.
-void BuildShopPlaces(platform::Engine& engine, WorkPlace& wp, glm::vec3 origin,
-                     const MuseumTuning& m, const Looks& looks) {
-    const std::string id(wp.Island());
-    GameObject* customer = engine.CreateObject("Customer " + id, nullptr, false);
-    customer->transform.localPosition = origin + m.customerPlace;
-    Box(engine, "Counter", customer, {0, 0.5f, 0}, {2.2f, 1, 1}, looks.trim);
-    Label(engine, "Label", customer, {0, 1.8f, 0}, "CUSTOMER", 30);
-    wp.customer = customer->AddComponent<CustomerScript>();
-    GameObject* market = engine.CreateObject("BlackMarket " + id, nullptr, false);
-    market->transform.localPosition = origin + m.blackMarketPlace;
-    Box(engine, "Stall", market, {0, 0.6f, 0}, {2.2f, 1.2f, 1.2f}, looks.lock);
-    Label(engine, "Label", market, {0, 1.9f, 0}, "BLACK MARKET", 30, {0.8f, 0.6f, 1, 1});
-    wp.blackMarket = market;
-    const glm::vec3 c = origin + m.customerPlace, b = origin + m.blackMarketPlace;
-    wp.camCustomer = Shot(engine, "CamCustomer " + id, nullptr, c + glm::vec3(0, 8, -8), c);
-    wp.camBlackmarket = Shot(engine, "CamBlackmarket " + id, nullptr, b + glm::vec3(0, 8, -8), b);
-    if (!wp.camWorkplace)
-        wp.camWorkplace = Shot(engine, "CamWorkplace " + id, nullptr, origin + glm::vec3(0, 11, -8),
-                               origin + glm::vec3(0, -1, 0));
-}
-
 } // namespace
 
 void BuildMuseum(platform::Engine& engine, WorkPlace& wp, glm::vec3 origin, const MuseumTuning& m,
@@ -403,7 +352,9 @@ void BuildMuseum(platform::Engine& engine, WorkPlace& wp, glm::vec3 origin, cons
                                centre + glm::vec3(0, 15, -15), centre, 55);
         }
     }
-    BuildShopPlaces(engine, wp, origin, m, looks);
+    if (!wp.camWorkplace)
+        wp.camWorkplace = Shot(engine, "CamWorkplace " + id, nullptr, origin + glm::vec3(0, 11, -8),
+                               origin + glm::vec3(0, -1, 0));
     if (dumped)
         engine.stateDump.Add([ms = platform::Ref<MuseumScript>(museum)](
                                  nlohmann::ordered_json& s) { DumpMuseum(*ms, s); },

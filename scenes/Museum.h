@@ -32,7 +32,6 @@ struct MuseumTuning {
         zoneColor{0.92f, 0.9f, 0.82f, 1}, zoneFocusColor{0.48f, 0.85f, 0.3f, 1},
         lockColor{0.3f, 0.3f, 0.36f, 1}, signColor{0.35f, 0.22f, 0.12f, 1},
         decoColor{0.25f, 0.6f, 0.3f, 1}, bannerColor{0.85f, 0.2f, 0.25f, 1};
-    glm::vec3 customerPlace{9.5f, 0, 0}, blackMarketPlace{-9.5f, 0, 0}; // from the island's origin
     float hopHeight = 0.4f, hopDuration = 0.6f;
     std::vector<std::vector<StandTuning>> levels = DefaultLevels();
 
@@ -49,9 +48,8 @@ struct MuseumTuning {
 //       Sign (SignScript) → Mark, Picture, PayZone (PayObject, trigger; hidden until unlocked)
 //       → Ground, Need, Landing; Confetti, CloseUp and Unlock cameras
 //     Deco1 …, Deco2 … (hidden until their level), CamLevel1 …
-//   Customer <island> (east of the pit) and BlackMarket <island> (west): their places, hidden
-//   until the first upgrade; CamCustomer, CamBlackmarket, and the pit view CamWorkplace
-// Wires the workplace's museum, stands, customer, black market and their cameras, and adds
+//   CamWorkplace <island> (the pit view)
+// Wires the workplace's museum, its stands and their cameras, and adds
 // "receivers", "stands" and "museum" to the state dump.
 void BuildMuseum(platform::Engine& engine, WorkPlace& workPlace, glm::vec3 islandOrigin,
                  const MuseumTuning& tuning, bool dumped);

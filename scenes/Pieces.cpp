@@ -1,4 +1,8 @@
 #include "scenes/Pieces.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "presentation/CameraVirtualAndNormalFOV.h"
+#include <cmath>
 
 namespace scenes {
 
@@ -44,6 +48,31 @@ GameObject* MeshPart(platform::Engine& engine, const char* name, GameObject* par
 GameObject* Marker(platform::Engine& engine, const char* name, GameObject* parent, glm::vec3 at) {
     GameObject* o = engine.CreateObject(name, parent);
     o->transform.localPosition = at;
+    return o;
+}
+
+platform::Text* Label(platform::Engine& engine, const char* name, GameObject* parent, glm::vec3 at,
+                      std::string text, float size, glm::vec4 color) {
+    auto* t = Marker(engine, name, parent, at)->AddComponent<platform::Text>();
+    t->text = std::move(text);
+    t->fontSize = size;
+    t->color = color;
+    t->outline = true;
+    return t;
+}
+
+GameObject* Shot(platform::Engine& engine, const std::string& name, GameObject* parent,
+                 glm::vec3 from, glm::vec3 to, float fieldOfView) {
+    GameObject* o = engine.CreateObject(name, parent, false);
+    o->transform.SetPosition(from);
+    o->transform.SetRotation(platform::LookRotation(to - from));
+    o->AddComponent<platform::VirtualCamera>()->fieldOfView = fieldOfView;
+    // Authored for 9:16; narrower windows keep its width in view.
+    auto* fit = o->AddComponent<CameraVirtualAndNormalFOV>();
+    fit->isVirtualCamera = true;
+    fit->updateInEditor = true; // the window may be resized
+    fit->defaultFOV =
+        glm::degrees(2 * std::atan(std::tan(glm::radians(fieldOfView) / 2) * fit->defaultAspect));
     return o;
 }
 

@@ -4,6 +4,11 @@
 #include "platform/render/Render.h"
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+
+namespace platform {
+class Text;
+}
 
 // Small pieces every builder uses.
 namespace scenes {
@@ -30,5 +35,14 @@ platform::GameObject* MeshPart(platform::Engine& engine, const char* name,
 // An empty object marking a place.
 platform::GameObject* Marker(platform::Engine& engine, const char* name,
                              platform::GameObject* parent, glm::vec3 at);
+
+// A world label at a point under its parent, outlined so it reads over any ground.
+platform::Text* Label(platform::Engine& engine, const char* name, platform::GameObject* parent,
+                      glm::vec3 at, std::string text, float size, glm::vec4 color = glm::vec4(1));
+
+// A shot: a virtual camera standing at `from` looking at `to` (world points), off until queued.
+platform::GameObject* Shot(platform::Engine& engine, const std::string& name,
+                           platform::GameObject* parent, glm::vec3 from, glm::vec3 to,
+                           float fieldOfView = 55);
 
 } // namespace scenes

@@ -21,6 +21,12 @@ const MuseumTuning* Tuning::MuseumOf(const std::string& island) const {
     return nullptr;
 }
 
+const CustomersTuning* Tuning::CustomersOf(const std::string& island) const {
+    for (const CustomersTuning& customer : customers)
+        if (customer.island == island) return &customer;
+    return nullptr;
+}
+
 Tuning Tuning::Parse(const std::string& text, platform::Console& console) {
     Tuning t;
     const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -37,6 +43,10 @@ Tuning Tuning::Parse(const std::string& text, platform::Console& console) {
     if (r.Has("museums")) {
         t.museums.clear();
         r.List("museums", [&](TuningReader& s, int) { t.museums.emplace_back().Read(s); });
+    }
+    if (r.Has("customers")) {
+        t.customers.clear();
+        r.List("customers", [&](TuningReader& s, int) { t.customers.emplace_back().Read(s); });
     }
     if (!r.Has("islands")) {
         r.List("islands", [](TuningReader&, int) {}); // reports it missing

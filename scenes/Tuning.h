@@ -3,6 +3,7 @@
 #include "platform/core/Resources.h"
 #include "scenes/Cameras.h"
 #include "scenes/Characters.h"
+#include "scenes/Customers.h"
 #include "scenes/Feedback.h"
 #include "scenes/Interface.h"
 #include "scenes/Island.h"
@@ -23,10 +24,13 @@ struct Tuning {
     std::vector<IslandTuning> islands{IslandTuning{}};
     TransfersTuning transfers;
     FeedbackTuning feedback;
-    std::vector<MuseumTuning> museums{MuseumTuning{}}; // by island id
+    std::vector<MuseumTuning> museums{MuseumTuning{}};         // by island id
+    std::vector<CustomersTuning> customers{CustomersTuning{}}; // by island id
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;
+    // The customer and black market of an island, or null.
+    const CustomersTuning* CustomersOf(const std::string& island) const;
 
     static Tuning Load(const platform::Resources& resources, platform::Console& console);
     // The same from the asset's text.

@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "presentation/CameraManager.h"
 #include "presentation/FeedbackScript.h"
+#include "scenes/Customers.h"
 #include "scenes/tuning/TuningReader.h"
 #include "tests/transfers/TransfersFixture.h"
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ struct MuseumFixture : TransfersFixture {
         tuning.offset = {0, 0, 12};
         tuning.levels = std::move(levels);
         scenes::BuildMuseum(engine, *workPlace, {0, 0, 0}, tuning, false);
+        scenes::BuildCustomers(engine, *workPlace, {0, 0, 0}, scenes::CustomersTuning{}, *gm);
         museum = workPlace->museum.Get();
         // The workplace started with the fixture; its stands are set up as its start would.
         for (const auto& s : workPlace->dinoStands)

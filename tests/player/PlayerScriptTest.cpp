@@ -1,5 +1,6 @@
 #include "digging/BoneScript.h"
 #include "digging/BrickScript.h"
+#include "monetisation/AdScript.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Digging.h"
@@ -205,9 +206,12 @@ TEST_F(Player, BikeZoneAsksForTheBoostAndBlackMarketIsEntered) {
     Zone("Bike", {0, 1, 0});
     platform::GameObject* market = Zone("Blackmarket", {0, 1, 0});
     auto* customer = market->AddComponent<CustomerScript>();
+    customer->blackMarket = true;
+    AdScript::isFree = true; // the advertisement is granted at once: entering opens the market
     Frames(2);
+    AdScript::isFree = false;
     EXPECT_EQ(gm->bikeButton->clicks, 1);
-    EXPECT_EQ(customer->enters, 1);
+    EXPECT_TRUE(customer->active);
 }
 
 TEST_F(Player, BikeShowsOnlyWhileTheBoostRunsAndTheSituationAllows) {

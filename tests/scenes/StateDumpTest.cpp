@@ -32,16 +32,18 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
         session.Step(1.0 / 60);
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
-    EXPECT_EQ(Keys(state), (std::vector<std::string>{
-                               "bones", "bonesInFlight", "camera", "console", "feedback", "frames",
-                               "isGame", "itemsInFlight", "money", "museum", "player", "receivers",
-                               "scene", "settings", "stands", "time", "ui", "workplaces"}));
+    EXPECT_EQ(Keys(state),
+              (std::vector<std::string>{"bones", "bonesInFlight", "camera", "console", "customers",
+                                        "feedback", "frames", "isGame", "itemsInFlight", "money",
+                                        "museum", "player", "receivers", "scene", "settings",
+                                        "stands", "time", "ui", "workplaces"}));
     EXPECT_EQ(Keys(state["ui"]),
               (std::vector<std::string>{"level", "money", "panels", "settings"}));
     EXPECT_EQ(Keys(state["player"]),
               (std::vector<std::string>{"capacity", "level", "position", "status", "stopMovement",
                                         "totalDig"}));
-    ASSERT_EQ(state["receivers"].size(), 7u) << "the seven stands of the first museum";
+    ASSERT_EQ(state["receivers"].size(), 9u)
+        << "the seven stands of the first museum, its customer and black market";
     EXPECT_EQ(Keys(state["receivers"][0]),
               (std::vector<std::string>{"canSpend", "have", "id", "kind", "name", "need",
                                         "position", "sending"}));
@@ -50,6 +52,12 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     EXPECT_EQ(Keys(state["stands"][0]),
               (std::vector<std::string>{"finished", "level", "name", "pieces", "piecesShown",
                                         "unlocked"}));
+    ASSERT_EQ(state["customers"].size(), 2u);
+    EXPECT_EQ(state["customers"][0]["name"], "customer");
+    EXPECT_EQ(state["customers"][1]["name"], "blackMarket");
+    EXPECT_EQ(Keys(state["customers"][1]),
+              (std::vector<std::string>{"fill", "name", "open", "position"}));
+    EXPECT_FALSE(state["customers"][0]["open"]) << "until the museum's first level";
     EXPECT_EQ(Keys(state["museum"]), (std::vector<std::string>{"island", "level", "upgradeText"}));
     EXPECT_EQ(Keys(state["camera"]), (std::vector<std::string>{"live", "queue"}));
     EXPECT_TRUE(state["feedback"].is_null());
@@ -68,7 +76,8 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     const auto boot = scenes::DumpState(session.engine());
     EXPECT_FALSE(boot.contains("player"));
     EXPECT_FALSE(boot.contains("workplaces"));
-    for (const char* field : {"receivers", "stands", "museum", "camera", "feedback", "ui"})
+    for (const char* field :
+         {"receivers", "stands", "museum", "customers", "camera", "feedback", "ui"})
         EXPECT_FALSE(boot.contains(field)) << field;
     EXPECT_EQ(boot["scene"], 0);
     EXPECT_TRUE(boot.contains("money"));

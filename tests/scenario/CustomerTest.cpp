@@ -1,0 +1,138 @@
+#include "player/PlayerScript.h"
+#include "presentation/CameraManager.h"
+#include "scenes/Scenes.h"
+#include "scenes/Session.h"
+#include "shell/Corv.h"
+#include "shell/save/Nrbf.h"
+#include "tests/shell/ShellFixture.h"
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using Corvanth::Corv;
+using nlohmann::json;
+
+// The real game from a save in which the first museum level is complete (Fish and Dino1 full,
+// the pit at stage 1) and the bag holds seven bones, played with the stick.
+struct CustomerScenario : ::testing::Test {
+    testing_support::TempDir data;
+    std::unique_ptr<scenes::Session> session;
+    std::set<std::string> shotsSeen; // every camera object ever queued
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        Corvanth::SaveData save;
+        save.privacyPolicyAccepted = true;
+        save.levelStarts = 1;
+        save.totalDig = 30;
+        save.level = 1;
+        save.bones1 = 7;
+        save.stage.emplace().Set("normal", 1);
+        save.payHave.emplace();
+        (*save.payHave)["u8jzPde0IgxLd6Gn"].emplace().Set(PayType::Bones, 10); // Fish
+        (*save.payHave)["cfBAepfJBd0Kh8oO"].emplace().Set(PayType::Bones, 20); // Dino1
+        const std::vector<uint8_t> bytes = Corvanth::save::Serialize(save);
+        std::ofstream(data.path / "save.data", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    void Start() {
+        scenes::SessionOptions options;
+        options.dataDir = data.path.string();
+        options.assetsDir = BONEPIT_TEST_ASSETS;
+        session = std::make_unique<scenes::Session>(options);
+        ASSERT_TRUE(Until([&] { return engine().activeSceneIndex() == 1; }, 5));
+        Frames(30); // the fade clears
+        engine().input.PointerDown({360, 700});
+        engine().input.PointerUp({360, 700});
+        Frames(60);
+        ASSERT_TRUE(Corv::IsGame());
+    }
+    void Restart() {
+        session->Quit();
+        session.reset();
+        shotsSeen.clear();
+        Start();
+    }
+    platform::Engine& engine() { return session->engine(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            session->Step(kFrame);
+            if (CameraManager::scr)
+                for (const auto& cam : CameraManager::scr->cameraQueue)
+                    if (cam) shotsSeen.insert(cam->name);
+        }
+    }
+    template <class F> bool Until(F&& done, double seconds) {
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i)
+            Frames(1);
+        return done();
+    }
+    json State() { return scenes::DumpState(engine()); }
+    json Entry(const char* list, const std::string& name) {
+        const json state = State();
+        for (const json& e : state[list])
+            if (e["name"] == name) return e;
+        return {};
+    }
+    // Steers with the stick, as a thumb would, until the player is within reach of the point.
+    bool WalkTo(glm::vec2 xz, double seconds) {
+        const bool arrived = Until(
+            [&] {
+                const glm::vec3 p = PlayerScript::scr->transform().position();
+                const glm::vec2 to = xz - glm::vec2(p.x, p.z);
+                if (glm::length(to) < 0.25f) return true;
+                engine().input.SetStick(glm::length(to) > 1 ? glm::normalize(to) : to);
+                return false;
+            },
+            seconds);
+        engine().input.SetStick({0, 0});
+        return arrived;
+    }
+    int Events(const std::string& name) {
+        std::ifstream in(data.path / "analytics-events.jsonl");
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line))
+            n += line.find("\"" + name + "\"") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(CustomerScenario, BonesSoldToTheCustomerPayAndARestartKeepsItAllSilently) {
+    Start();
+    EXPECT_EQ(State()["museum"]["level"], 1);
+    const json customer = Entry("customers", "customer");
+    ASSERT_TRUE(customer.is_object());
+    EXPECT_TRUE(customer["open"]) << "restored with the museum's first level";
+    EXPECT_FALSE(Entry("customers", "blackMarket")["open"]) << "shown, but closed";
+    EXPECT_TRUE(shotsSeen.empty());
+
+    const json zone = Entry("receivers", "customer");
+    ASSERT_EQ(zone["kind"], "customer");
+    const glm::vec2 at{zone["position"][0].get<float>(), zone["position"][2].get<float>()};
+    // Round the pit's south-east corner, then up to the zone.
+    ASSERT_TRUE(WalkTo({at.x, -5}, 10));
+    ASSERT_TRUE(WalkTo(at, 10));
+    ASSERT_TRUE(Until([&] { return State()["money"] == 20; }, 10)) << "five bones at four";
+    // The last two follow once the receiver takes bones again, and wait for the next sale.
+    ASSERT_TRUE(Until([&] { return Entry("receivers", "customer")["have"]["Bones"] == 2; }, 5));
+    Frames(120);
+    EXPECT_EQ(State()["money"], 20);
+    EXPECT_EQ(State()["bones"]["bone1"], 0);
+    EXPECT_EQ(Entry("receivers", "customer")["have"]["Bones"], 2);
+
+    const int progress[] = {Events("dinoFinish"), Events("stage"), Events("levelup")};
+    Restart();
+    EXPECT_EQ(State()["museum"]["level"], 1);
+    EXPECT_TRUE(Entry("customers", "customer")["open"]);
+    EXPECT_EQ(Entry("receivers", "customer")["have"]["Bones"], 2) << "the part sale is kept";
+    EXPECT_EQ(State()["money"], 20);
+    EXPECT_TRUE(shotsSeen.empty()) << "no camera shot";
+    const int after[] = {Events("dinoFinish"), Events("stage"), Events("levelup")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(after[i], progress[i]) << "no event " << i;
+}
+
+} // namespace
