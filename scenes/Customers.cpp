@@ -116,7 +116,7 @@ CustomerScript* BuildBuyer(platform::Engine& engine, const char* kind, const std
     root->transform.localPosition = at;
     auto* customer = root->AddComponent<CustomerScript>();
     customer->giveMoney = shop.giveMoney;
-    customer->txtMoney = Label(engine, "Price", root, {0, 2.85f, 0}, "", 44, priceColor);
+    customer->txtMoney = Label(engine, "Price", root, {0, 3.1f, 0.9f}, "", 44, priceColor);
     return customer;
 }
 
@@ -127,10 +127,11 @@ CustomerScript* BuildCustomer(platform::Engine& engine, WorkPlace& wp, glm::vec3
                                           origin + shop.place, shop, {1, 0.85f, 0.35f, 1});
     GameObject* root = &customer->gameObject();
     Box(engine, "Counter", root, {0, 0.5f, 0}, {2.2f, 1, 0.9f}, looks.counter);
-    Box(engine, "Awning", root, {0, 2.35f, 0.45f}, {2.6f, 0.15f, 1.7f}, looks.awning, false);
+    // Behind the buyer, so the view from above and behind the player sees the buyer under it.
+    Box(engine, "Awning", root, {0, 2.5f, 1.45f}, {2.6f, 0.15f, 0.9f}, looks.awning, false);
     for (float x : {-1.2f, 1.2f})
-        MeshPart(engine, "Post", root, MeshKind::Cylinder, looks.counter, {x, 1.2f, 1.2f},
-                 {0.12f, 1.2f, 0.12f});
+        MeshPart(engine, "Post", root, MeshKind::Cylinder, looks.counter, {x, 1.25f, 1.75f},
+                 {0.12f, 1.25f, 0.12f});
     BuildFigure(engine, root, looks.clothes, looks.skin, looks.awning, false);
     customer->payObject = BuildZone(engine, root, shop, t, KindOf(wp.boneID).payType, {0, 1.1f, 0});
     return customer;
@@ -140,7 +141,7 @@ CustomerScript* BuildBlackMarket(platform::Engine& engine, WorkPlace& wp, glm::v
                                  const CustomersTuning& t, const Looks& looks) {
     const ShopTuning& shop = t.blackMarket;
     CustomerScript* market = BuildBuyer(engine, "BlackMarket", std::string(wp.Island()),
-                                        origin + shop.place, shop, {0.85f, 0.65f, 1, 1});
+                                        origin + shop.place, shop, glm::vec4(1));
     market->blackMarket = true;
     market->openTime = t.openTime;
     GameObject* root = &market->gameObject();
@@ -152,18 +153,18 @@ CustomerScript* BuildBlackMarket(platform::Engine& engine, WorkPlace& wp, glm::v
     adZone->size = {t.zoneSize.x, 2, t.zoneSize.y};
     market->triggerAd = adZone;
 
-    Box(engine, "Stall", root, {0, 0.6f, 0}, {2.2f, 1.2f, 1.2f}, looks.stall);
-    Box(engine, "Roof", root, {0, 2.35f, 0.45f}, {2.6f, 0.2f, 1.8f}, looks.hood, false);
+    Box(engine, "Stall", root, {0, 0.55f, 0}, {2.2f, 1.1f, 0.9f}, looks.stall);
+    Box(engine, "Roof", root, {0, 2.5f, 1.45f}, {2.6f, 0.2f, 0.9f}, looks.hood, false);
     for (float x : {-1.2f, 1.2f})
-        MeshPart(engine, "Post", root, MeshKind::Cylinder, looks.stall, {x, 1.2f, 1.2f},
-                 {0.12f, 1.2f, 0.12f});
+        MeshPart(engine, "Post", root, MeshKind::Cylinder, looks.stall, {x, 1.25f, 1.75f},
+                 {0.12f, 1.25f, 0.12f});
     BuildFigure(engine, root, looks.hood, looks.stall, looks.hood, true);
 
-    GameObject* icon = Marker(engine, "AdIcon", root, {0, 3.6f, 0});
+    GameObject* icon = Marker(engine, "AdIcon", root, {0, 4.0f, 0.9f});
     Box(engine, "Screen", icon, {}, {1.0f, 0.6f, 0.08f}, looks.ad, false);
     Label(engine, "Label", icon, {0, 0, -0.1f}, "AD", 34);
     market->objAdIcon = icon;
-    GameObject* timer = Marker(engine, "Timer", root, {0, 3.6f, 0});
+    GameObject* timer = Marker(engine, "Timer", root, {0, 4.0f, 0.9f});
     for (const char* name : {"Back", "Fill"}) {
         auto* ring = Marker(engine, name, timer, {})->AddComponent<platform::Image>();
         ring->sprite = "ring";

@@ -28,7 +28,7 @@ struct CustomersTuning {
     float openTime = 10;            // seconds the black market stays open after an advert
     glm::vec3 zone{0, 0, -1.8f};    // the zones, from the buyer: in front, towards the start
     glm::vec2 zoneSize{2.2f, 1.8f}; // x by z
-    glm::vec4 counterColor{0.55f, 0.36f, 0.2f, 1}, awningColor{0.95f, 0.75f, 0.2f, 1},
+    glm::vec4 counterColor{0.55f, 0.36f, 0.2f, 1}, awningColor{0.88f, 0.32f, 0.23f, 1},
         clothesColor{0.3f, 0.55f, 0.85f, 1}, skinColor{1.0f, 0.85f, 0.69f, 1},
         stallColor{0.22f, 0.2f, 0.28f, 1}, hoodColor{0.45f, 0.2f, 0.6f, 1},
         adColor{0.95f, 0.3f, 0.25f, 1}, ringColor{0.55f, 1.0f, 0.45f, 1},

@@ -31,6 +31,11 @@ TEST(Tuning, ShippedDataReadsCleanAndMatchesTheDefaults) {
         EXPECT_NEAR(a.groundColor[i], b.groundColor[i], 1.0 / 255) << i;
     EXPECT_EQ(shipped.player.walkSpeed, defaults.player.walkSpeed);
     EXPECT_EQ(shipped.cameras.work.offset, defaults.cameras.work.offset);
+    // Save keys above all: a missing asset must not orphan what the customers hold.
+    ASSERT_EQ(shipped.customers.size(), 1u);
+    EXPECT_EQ(shipped.customers[0].customer.id, defaults.customers[0].customer.id);
+    EXPECT_EQ(shipped.customers[0].blackMarket.id, defaults.customers[0].blackMarket.id);
+    EXPECT_EQ(shipped.customers[0].customer.giveMoney, defaults.customers[0].customer.giveMoney);
 }
 
 // Each bad input costs only its own field: that field keeps its default, every other field is
@@ -87,6 +92,14 @@ TEST(Tuning, BadFieldsFallBackOneByOneWithAMessageNamingThem) {
          [](const Tuning& t) {
              ASSERT_EQ(t.islands.size(), 1u);
              EXPECT_EQ(t.islands[0].bone, BoneID::bone2);
+         }},
+        {"a customer's save key that is not one",
+         R"({"customers": [{"customer": {"id": "short", "giveMoney": 6}}]})", L::Error,
+         R"(id: expected 16 letters and digits, got "short")",
+         [](const Tuning& t) {
+             ASSERT_EQ(t.customers.size(), 1u);
+             EXPECT_EQ(t.customers[0].customer.id, scenes::CustomersTuning{}.customer.id);
+             EXPECT_EQ(t.customers[0].customer.giveMoney, 6);
          }},
         {"not JSON at all", "{\"player\": ", L::Error, "is not a JSON object; using defaults",
          [](const Tuning& t) { EXPECT_EQ(t.islands.size(), 1u); }},
