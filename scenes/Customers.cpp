@@ -209,6 +209,10 @@ void BuildCustomers(platform::Engine& engine, WorkPlace& wp, glm::vec3 origin,
     CustomerScript* customer = BuildCustomer(engine, wp, origin, t, looks);
     CustomerScript* market = BuildBlackMarket(engine, wp, origin, t, looks);
     const bool guides = wp.boneID == BoneID::bone1;
+    if (guides && gm.objCustomorTut)
+        Label(engine, "SellHere", gm.objCustomorTut.Get(),
+              origin + t.customer.place + t.zone + glm::vec3(0, 2.6f, 0), "SELL BONES", 30,
+              t.zoneFocusColor);
     Wire(*customer, t.customer.need, guides, gm);
     Wire(*market, t.blackMarket.need, guides, gm);
     wp.customer = customer;

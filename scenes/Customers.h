@@ -47,6 +47,7 @@ struct CustomersTuning {
 //     AdIcon (shown while closed) → Screen, Label; Timer (shown while open) → Back, Fill (ring)
 //     PayZone (the selling zone, on the advertisement zone's ground) → Ground, Need; Landing
 //   CamCustomer <island>, CamBlackmarket <island> (the opening shots)
+//   and on the first island, under the game manager's customer tutorial: SellHere (a label)
 // Each completed sale pays PayMe(need); the first one on the first island also takes the guides
 // to the customer away. Wires the workplace's customer, black market and their shots, and adds
 // "customers" and the two receivers to the state dump.
