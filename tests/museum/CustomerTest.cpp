@@ -1,4 +1,5 @@
 #include "monetisation/AdScript.h"
+#include "museum/CustomerDump.h"
 #include "museum/CustomerScript.h"
 #include "platform/ui/Image.h"
 #include "presentation/DamageIndicator.h"
@@ -121,11 +122,20 @@ TEST(BlackMarket, OpenForTenSecondsThenSellsNothingToAPlayerWhoStayed) {
     EXPECT_TRUE(m.objTimer->activeSelf());
     float lastFill = m.imgFill->fillAmount;
     bool falling = true;
+    int dumped = 0;
     while (m.active && f.engine.time.time < opened + 11) {
         lastFill = m.imgFill->fillAmount;
         f.Frames(1);
         if (m.active) falling = falling && m.imgFill->fillAmount < lastFill;
+        if (std::abs(f.engine.time.time - (opened + 5)) < 0.5 / 60) {
+            nlohmann::ordered_json state;
+            DumpCustomer(m, "blackMarket", state);
+            ++dumped;
+            EXPECT_TRUE(state["customers"][0]["open"]);
+            EXPECT_NEAR(state["customers"][0]["fill"].get<float>(), 0.5f, 0.01f);
+        }
     }
+    EXPECT_EQ(dumped, 1) << "the dump was read halfway";
     EXPECT_FALSE(m.active);
     EXPECT_NEAR(f.engine.time.time - opened, 10, 1.5 / 60);
     EXPECT_TRUE(falling) << "the countdown only runs down";
@@ -135,6 +145,9 @@ TEST(BlackMarket, OpenForTenSecondsThenSellsNothingToAPlayerWhoStayed) {
     EXPECT_FALSE(m.triggerPay->enabled());
     EXPECT_TRUE(m.triggerAd->enabled());
     EXPECT_TRUE(m.objAdIcon->activeSelf());
+    nlohmann::ordered_json state;
+    DumpCustomer(m, "blackMarket", state);
+    EXPECT_FALSE(state["customers"][0]["open"]) << "shown, but closed";
 
     const int bones = f.save().bones1;
     f.Frames(60 * 3);
