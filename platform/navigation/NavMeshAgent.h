@@ -23,6 +23,7 @@ class NavMeshAgent : public Component {
     void SetSpeed(float speed);
     glm::vec3 velocity() const;
     bool onFloor() const { return agent >= 0; }
+    int id() const { return agent; } // in the engine's navigation; -1 off the floor
 
   protected:
     void OnEnable() override;
