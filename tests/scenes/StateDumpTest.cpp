@@ -32,10 +32,12 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
         session.Step(1.0 / 60);
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
-    EXPECT_EQ(Keys(state), (std::vector<std::string>{
-                               "bones", "bonesInFlight", "camera", "console", "feedback", "frames",
-                               "isGame", "itemsInFlight", "money", "museum", "player", "receivers",
-                               "scene", "settings", "stands", "time", "ui", "workplaces"}));
+    EXPECT_EQ(Keys(state),
+              (std::vector<std::string>{
+                  "bones",    "bonesInFlight", "camera", "console", "feedback", "frames",
+                  "isGame",   "itemsInFlight", "money",  "museum",  "player",   "receivers",
+                  "scene",    "settings",      "stands", "tickets", "time",     "ui",
+                  "visitors", "workplaces"}));
     EXPECT_EQ(Keys(state["ui"]),
               (std::vector<std::string>{"level", "money", "panels", "settings"}));
     EXPECT_EQ(Keys(state["player"]),
@@ -61,6 +63,11 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
               (std::vector<std::string>{"ID", "bonesHidden", "bricksLeft", "island", "stage"}));
     EXPECT_EQ(state["workplaces"][0]["island"], "normal");
     EXPECT_EQ(Keys(state["console"][0]), (std::vector<std::string>{"level", "t", "text"}));
+    ASSERT_FALSE(state["visitors"].empty());
+    EXPECT_EQ(Keys(state["visitors"][0]),
+              (std::vector<std::string>{"inside", "position", "state"}));
+    EXPECT_EQ(state["visitors"][0]["state"], "inactive") << "no stand is finished yet";
+    EXPECT_EQ(state["tickets"], (nlohmann::json{{"inside", 0}, {"paid", 0}}));
 
     // Back in the bootstrap scene the game scene's sections are gone, the run's stay.
     session.engine().LoadScene(0);
@@ -68,7 +75,8 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     const auto boot = scenes::DumpState(session.engine());
     EXPECT_FALSE(boot.contains("player"));
     EXPECT_FALSE(boot.contains("workplaces"));
-    for (const char* field : {"receivers", "stands", "museum", "camera", "feedback", "ui"})
+    for (const char* field :
+         {"receivers", "stands", "museum", "camera", "feedback", "ui", "visitors", "tickets"})
         EXPECT_FALSE(boot.contains(field)) << field;
     EXPECT_EQ(boot["scene"], 0);
     EXPECT_TRUE(boot.contains("money"));
