@@ -24,7 +24,8 @@ struct VisitorsTuning {
     std::vector<Look> looks{{{0.23f, 0.48f, 0.84f, 1}, {0.2f, 0.22f, 0.3f, 1}},
                             {{0.84f, 0.33f, 0.23f, 1}, {0.3f, 0.25f, 0.2f, 1}},
                             {{0.56f, 0.27f, 0.68f, 1}, {0.2f, 0.22f, 0.3f, 1}},
-                            {{0.95f, 0.77f, 0.06f, 1}, {0.25f, 0.3f, 0.45f, 1}}};
+                            {{0.95f, 0.77f, 0.06f, 1}, {0.25f, 0.3f, 0.45f, 1}},
+                            {{0.18f, 0.68f, 0.42f, 1}, {0.3f, 0.25f, 0.2f, 1}}};
     glm::vec4 skin{1.0f, 0.84f, 0.7f, 1};
     // Where visitors stand before a stand, from its centre; they look at its skeleton.
     std::vector<glm::vec2> standPoints{{-0.9f, -1.9f}, {0.9f, -1.9f}, {0, -2.5f}};

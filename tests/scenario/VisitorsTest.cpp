@@ -1,4 +1,7 @@
+#include "economy/GameManager.h"
+#include "museum/WorkPlace.h"
 #include "platform/core/InputTimeline.h"
+#include "platform/navigation/Navigation.h"
 #include "scenes/Scenes.h"
 #include "scenes/Session.h"
 #include "shell/Corv.h"
@@ -77,6 +80,29 @@ TEST_F(VisitorsScenario, ARestartRestoresOneVisitorPerFinishedStand) {
     Start(R"({"events": []})");
     ASSERT_TRUE(RunUntil([&] { return Visitor(0)["state"] == "walking"; }, 5));
     EXPECT_EQ(Visitor(1)["state"], "inactive");
+}
+
+// The floor is baked from what the museum draws: every stand's plinth, later levels' too, and
+// the walls keep visitors out, a visitor's width away.
+TEST_F(VisitorsScenario, TheBakedFloorKeepsVisitorsOffThePlinthsAndInsideTheWalls) {
+    Start(R"({"events": []})");
+    platform::Navigation& nav = engine().navigation();
+    ASSERT_TRUE(nav.baked());
+    const platform::NavAgentParams person{.radius = 0.3f, .height = 1.7f};
+    ASSERT_TRUE(GameManager::instance && GameManager::instance->workplaceNormal);
+    const auto& stands = GameManager::instance->workplaceNormal->dinoStands;
+    ASSERT_EQ(stands.size(), 7u);
+    for (const auto& stand : stands) {
+        const glm::vec3 centre = stand->transform().position();
+        const glm::vec3 p = nav.Position(nav.AddAgent(centre, person));
+        EXPECT_TRUE(std::abs(p.x - centre.x) > 1.15f + 0.25f ||
+                    std::abs(p.z - centre.z) > 0.85f + 0.25f)
+            << stand->gameObject().name << " at " << p.x << ", " << p.z;
+    }
+    // Beside the east wall, outside: the nearest floor is inside, clear of the wall.
+    const glm::vec3 east = nav.Position(nav.AddAgent({7.6f, 0, 14}, person));
+    EXPECT_LT(east.x, 6.85f - 0.25f);
+    EXPECT_GT(east.x, 5.5f);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST(AiController, VisitorsShareNoPointAndSkipHiddenOnes) {
 }
 
 // Sent out, a visitor gives its point up at once, walks to the exit, shrinks away, and is back
-// 5 to 10 seconds later, walking to a point again with its exit flag cleared.
+// 5 to 10 seconds later, growing back with its exit flag cleared.
 TEST(AiController, SentOutItLeavesVanishesAndReturnsFiveToTenSecondsLater) {
     VisitorFixture f({.points = {{0, 0, 2}}, .visitors = 2, .waits = {2}});
     AiController& v = f.Visitor(0);
