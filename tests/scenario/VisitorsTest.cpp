@@ -2,6 +2,8 @@
 #include "museum/WorkPlace.h"
 #include "platform/core/InputTimeline.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/ui/Text.h"
+#include "presentation/DamageIndicator.h"
 #include "scenes/Scenes.h"
 #include "scenes/Session.h"
 #include "shell/Corv.h"
@@ -59,6 +61,15 @@ TEST_F(VisitorsScenario, AVisitorWalksInPaysLeavesAndPaysAgainOnItsReturn) {
     ASSERT_TRUE(RunUntil([&] { return State()["tickets"]["paid"] == 1; }, appeared + 15));
     EXPECT_EQ(Corvanth::Corv::SaveData->currency, before + 10);
     EXPECT_TRUE(Visitor(0)["inside"]);
+    const json at = Visitor(0)["position"];
+    bool shown = false; // "+10" rising over the visitor
+    for (const auto& number : DamageIndicator::scr->damageTexts)
+        if (number && number->active && number->txt && number->txt->text == "+10") {
+            const glm::vec3 p = number->transform().position();
+            shown = std::abs(p.x - at[0].get<float>()) < 0.5f && p.y > 1.5f &&
+                    std::abs(p.z - at[2].get<float>()) < 0.5f;
+        }
+    EXPECT_TRUE(shown);
     EXPECT_EQ(State()["tickets"]["inside"], 1);
     ASSERT_TRUE(RunUntil([&] { return Visitor(0)["state"] == "looking"; }, appeared + 20));
     EXPECT_GT(Visitor(0)["position"][2].get<float>(), 7.5f) << "at an exhibit in the museum";
