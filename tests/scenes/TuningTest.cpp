@@ -31,6 +31,11 @@ TEST(Tuning, ShippedDataReadsCleanAndMatchesTheDefaults) {
         EXPECT_NEAR(a.groundColor[i], b.groundColor[i], 1.0 / 255) << i;
     EXPECT_EQ(shipped.player.walkSpeed, defaults.player.walkSpeed);
     EXPECT_EQ(shipped.cameras.work.offset, defaults.cameras.work.offset);
+    EXPECT_EQ(shipped.visitors.count, defaults.visitors.count);
+    EXPECT_EQ(shipped.visitors.waits, defaults.visitors.waits);
+    EXPECT_EQ(shipped.visitors.standPoints, defaults.visitors.standPoints);
+    EXPECT_EQ(shipped.visitors.exits, defaults.visitors.exits);
+    EXPECT_EQ(shipped.visitors.looks.size(), defaults.visitors.looks.size());
 }
 
 // Each bad input costs only its own field: that field keeps its default, every other field is
