@@ -1,5 +1,14 @@
+#include "economy/GameManager.h"
+#include "museum/WorkPlace.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
+#include "scenes/Session.h"
+#include "visitors/AiController.h"
+#include "visitors/AiManager.h"
+#include "visitors/AiPoints.h"
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
 
 using namespace platform;
 
@@ -31,5 +40,77 @@ void BM_NavigationStep18Visitors(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavigationStep18Visitors)->Unit(benchmark::kMicrosecond);
+
+// The game scene headless, from a fresh save, with every stand of the first museum on display
+// (its last level) and 18 visitors activated: they walk in, pay, look and move on.
+struct FirstIsland {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "bonepit-bench-visitors";
+    std::unique_ptr<scenes::Session> session;
+
+    explicit FirstIsland(benchmark::State& state) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        scenes::SessionOptions options;
+        options.dataDir = dir.string();
+        session = std::make_unique<scenes::Session>(options);
+        for (int i = 0; i < 600 && !GameManager::instance; ++i)
+            session->Step(1.0 / 60);
+        AiManager* visitors = engine().FindObjectOfType<AiManager>();
+        if (!GameManager::instance || !visitors || !GameManager::instance->workplaceNormal) {
+            state.SkipWithError("no game scene with visitors");
+            return;
+        }
+        for (const auto& stand : GameManager::instance->workplaceNormal->dinoStands)
+            if (stand) stand->gameObject().SetActive(true);
+        for (int i = 0; i < 18; ++i)
+            visitors->ActiveNew(false);
+        // Ten seconds in, they are spread between the door and the exhibits.
+        for (int i = 0; i < 600; ++i)
+            session->Step(1.0 / 60);
+        int walking = 0;
+        for (const auto& v : visitors->visitors)
+            walking += v && v->state() != AiController::State::Inactive;
+        if (walking != 18) state.SkipWithError("not 18 visitors about");
+    }
+    ~FirstIsland() {
+        session.reset();
+        std::filesystem::remove_all(dir);
+    }
+    Engine& engine() { return session->engine(); }
+};
+
+// One whole headless frame of the first island with its 18 visitors.
+void BM_FirstIsland18VisitorsFrame(benchmark::State& state) {
+    FirstIsland island(state);
+    for (auto _ : state)
+        island.session->Step(1.0 / 60);
+}
+BENCHMARK(BM_FirstIsland18VisitorsFrame)->Unit(benchmark::kMicrosecond);
+
+// The navigation's share of that frame: the crowd step alone, on the island's baked floor with
+// the visitors' 18 agents, each sent on to another of the museum's points every two seconds as
+// the visitors do.
+void BM_FirstIslandNavigationStep18Visitors(benchmark::State& state) {
+    FirstIsland island(state);
+    Navigation& nav = island.engine().navigation();
+    const AiManager* visitors = island.engine().FindObjectOfType<AiManager>();
+    if (!visitors || !visitors->aiPoints) return;
+    std::vector<int> agents;
+    for (const auto& v : visitors->visitors)
+        if (auto* agent = v ? v->gameObject().GetComponent<NavMeshAgent>() : nullptr)
+            agents.push_back(agent->id());
+    std::vector<glm::vec3> points;
+    for (const auto& p : visitors->aiPoints->points)
+        if (p.tr) points.push_back(p.tr->transform.position());
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 120 == 0)
+            for (size_t i = 0; i < agents.size(); ++i)
+                nav.SetDestination(agents[i],
+                                   points[(i * 5 + size_t(frame / 120)) % points.size()]);
+        nav.Step(1.0f / 60);
+    }
+}
+BENCHMARK(BM_FirstIslandNavigationStep18Visitors)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/Transfers.h"
 #include "scenes/Tuning.h"
+#include "scenes/Visitors.h"
 #include "shell/Initialize.h"
 
 namespace scenes {
@@ -84,6 +85,7 @@ void BuildGameScene(Engine& engine) {
     BuildPlaceholders(engine, *gm);
     BuildTransfers(engine, tuning.transfers);
     const std::vector<WorkPlace*> workplaces = BuildIslands(engine, tuning, *gm);
+    BuildVisitors(engine, tuning, workplaces);
     const Interface ui = BuildInterface(engine, *gm, tuning.hud);
     PlayerScript* player = BuildThePlayer(engine, tuning, ui, *gm, workplaces);
     for (platform::VirtualCamera* shot : cameras.shots)

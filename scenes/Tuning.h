@@ -9,6 +9,7 @@
 #include "scenes/Island.h"
 #include "scenes/Museum.h"
 #include "scenes/Transfers.h"
+#include "scenes/Visitors.h"
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Tuning {
     FeedbackTuning feedback;
     std::vector<MuseumTuning> museums{MuseumTuning{}};         // by island id
     std::vector<CustomersTuning> customers{CustomersTuning{}}; // by island id
+    VisitorsTuning visitors;
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;

@@ -1,5 +1,9 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace platform {
 
@@ -18,7 +22,17 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::OnFrame() {
-    if (agent >= 0) transform().SetPosition(engine().navigation().Position(agent));
+    if (agent < 0) return;
+    Navigation& nav = engine().navigation();
+    transform().SetPosition(nav.Position(agent));
+    glm::vec3 heading = nav.Velocity(agent);
+    heading.y = 0;
+    // Below a slow shuffle the heading is the crowd's jitter, not a direction.
+    if (!updateRotation || glm::dot(heading, heading) < 0.04f) return;
+    const glm::quat from = transform().rotation(), to = LookRotation(heading);
+    const float angle = glm::degrees(2 * std::acos(std::min(std::abs(glm::dot(from, to)), 1.0f)));
+    const float step = angularSpeed * engine().time.deltaTime;
+    transform().SetRotation(angle <= step ? to : glm::slerp(from, to, step / angle));
 }
 
 bool NavMeshAgent::SetDestination(glm::vec3 to) {

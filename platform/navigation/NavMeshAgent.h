@@ -6,10 +6,13 @@
 namespace platform {
 
 // Walks its object on the engine's navigation floor. Placed on the floor when enabled (it
-// needs a baked floor then), taken off when disabled; its object follows it every frame.
+// needs a baked floor then), taken off when disabled; its object follows it every frame and,
+// while walking, turns to face where it goes.
 class NavMeshAgent : public Component {
   public:
     NavAgentParams params;
+    bool updateRotation = true;
+    float angularSpeed = 540; // degrees per second
 
     // False when the target is off every floor or the agent is not on one.
     bool SetDestination(glm::vec3 target);
@@ -20,6 +23,7 @@ class NavMeshAgent : public Component {
     void SetSpeed(float speed);
     glm::vec3 velocity() const;
     bool onFloor() const { return agent >= 0; }
+    int id() const { return agent; } // in the engine's navigation; -1 off the floor
 
   protected:
     void OnEnable() override;

@@ -13,6 +13,9 @@ namespace platform {
 namespace {
 
 constexpr int kMaxAgents = 64; // one per finished stand on every island, with room to spare
+// The crowd moves at 30 Hz; what is read between its steps is interpolated, so walkers glide at
+// any frame rate for half the cost of stepping every 60 Hz frame.
+constexpr float kCrowdStep = 1.0f / 30;
 constexpr float kClimb = 0.3f;
 constexpr int kVertsPerPoly = 6;
 // How far from a floor a point may be and still be put on it.
@@ -63,11 +66,15 @@ class RecastNavigation final : public Navigation {
     void Stop(int agent) override {
         if (!Valid(agent)) return;
         crowd->resetMoveTarget(agent);
-        // Standing means standing: the crowd would otherwise let it coast.
+        // Standing means standing: the crowd would otherwise let it coast. It stands where it
+        // is seen, between two crowd steps; the crowd's corridor follows it there.
+        const glm::vec3 seen = Position(agent);
         dtCrowdAgent* a = crowd->getEditableAgent(agent);
         std::fill(a->vel, a->vel + 3, 0.0f);
         std::fill(a->dvel, a->dvel + 3, 0.0f);
         std::fill(a->nvel, a->nvel + 3, 0.0f);
+        std::memcpy(a->npos, &seen.x, sizeof(a->npos));
+        previous[size_t(agent)] = seen;
     }
     void SetSpeed(int agent, float speed) override {
         if (!Valid(agent)) return;
@@ -78,7 +85,7 @@ class RecastNavigation final : public Navigation {
     glm::vec3 Position(int agent) const override {
         if (!Valid(agent)) return glm::vec3(0.0f);
         const float* p = crowd->getAgent(agent)->npos;
-        return {p[0], p[1], p[2]};
+        return glm::mix(previous[size_t(agent)], glm::vec3(p[0], p[1], p[2]), pending / kCrowdStep);
     }
     glm::vec3 Velocity(int agent) const override {
         if (!Valid(agent)) return glm::vec3(0.0f);
@@ -86,7 +93,14 @@ class RecastNavigation final : public Navigation {
         return {v[0], v[1], v[2]};
     }
     void Step(float seconds) override {
-        if (crowd && seconds > 0) crowd->update(seconds, nullptr);
+        if (!crowd || seconds <= 0) return;
+        for (pending += seconds; pending >= kCrowdStep; pending -= kCrowdStep) {
+            for (int i = 0; i < crowd->getAgentCount(); ++i) {
+                const float* p = crowd->getAgent(i)->npos;
+                previous[size_t(i)] = {p[0], p[1], p[2]};
+            }
+            crowd->update(kCrowdStep, nullptr);
+        }
     }
     int agentCount() const override {
         if (!crowd) return 0;
@@ -112,12 +126,15 @@ class RecastNavigation final : public Navigation {
         crowd = nullptr;
         query = nullptr;
         mesh = nullptr;
+        pending = 0;
     }
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
+    std::vector<glm::vec3> previous = std::vector<glm::vec3>(kMaxAgents); // before the last step
+    float pending = 0; // seconds stepped since the crowd's last step
 };
 
 bool RecastNavigation::Bake(const NavBakeInput& in, std::string* error) {
@@ -252,13 +269,16 @@ int RecastNavigation::AddAgent(glm::vec3 position, const NavAgentParams& p) {
     ap.height = p.height;
     ap.maxAcceleration = p.acceleration;
     ap.maxSpeed = p.speed;
-    ap.collisionQueryRange = p.radius * 5;
+    ap.collisionQueryRange = p.radius * 4; // others and walls this near are steered around
     ap.pathOptimizationRange = p.radius * 30;
     ap.separationWeight = 2;
-    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    // No visibility shortcuts: their ray casts every step cost a tenth of the crowd's time, and
+    // the corners of the corridor already give straight walks across a museum's open floor.
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     ap.obstacleAvoidanceType = 0;
-    return crowd->addAgent(at, &ap);
+    const int agent = crowd->addAgent(at, &ap);
+    if (agent >= 0) previous[size_t(agent)] = {at[0], at[1], at[2]};
+    return agent;
 }
 
 bool RecastNavigation::SetDestination(int agent, glm::vec3 target) {

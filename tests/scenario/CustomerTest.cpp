@@ -70,6 +70,11 @@ struct CustomerScenario : ::testing::Test {
         return done();
     }
     json State() { return scenes::DumpState(engine()); }
+    // Money less the visitors' tickets (10 each) paid in this run: what the sales brought.
+    int Sales() {
+        const json s = State();
+        return s["money"].get<int>() - 10 * s["tickets"]["paid"].get<int>();
+    }
     json Entry(const char* list, const std::string& name) {
         const json state = State();
         for (const json& e : state[list])
@@ -115,20 +120,21 @@ TEST_F(CustomerScenario, BonesSoldToTheCustomerPayAndARestartKeepsItAllSilently)
     // Round the pit's south-east corner, then up to the zone.
     ASSERT_TRUE(WalkTo({at.x, -5}, 10));
     ASSERT_TRUE(WalkTo(at, 10));
-    ASSERT_TRUE(Until([&] { return State()["money"] == 20; }, 10)) << "five bones at four";
+    ASSERT_TRUE(Until([&] { return Sales() == 20; }, 10)) << "five bones at four";
     // The last two follow once the receiver takes bones again, and wait for the next sale.
     ASSERT_TRUE(Until([&] { return Entry("receivers", "customer")["have"]["Bones"] == 2; }, 5));
     Frames(120);
-    EXPECT_EQ(State()["money"], 20);
+    EXPECT_EQ(Sales(), 20);
     EXPECT_EQ(State()["bones"]["bone1"], 0);
     EXPECT_EQ(Entry("receivers", "customer")["have"]["Bones"], 2);
 
     const int progress[] = {Events("dinoFinish"), Events("stage"), Events("levelup")};
+    const int money = State()["money"];
     Restart();
     EXPECT_EQ(State()["museum"]["level"], 1);
     EXPECT_TRUE(Entry("customers", "customer")["open"]);
     EXPECT_EQ(Entry("receivers", "customer")["have"]["Bones"], 2) << "the part sale is kept";
-    EXPECT_EQ(State()["money"], 20);
+    EXPECT_EQ(Sales(), money);
     EXPECT_TRUE(shotsSeen.empty()) << "no camera shot";
     const int after[] = {Events("dinoFinish"), Events("stage"), Events("levelup")};
     for (int i = 0; i < 3; ++i)

@@ -33,10 +33,11 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
     EXPECT_EQ(Keys(state),
-              (std::vector<std::string>{"bones", "bonesInFlight", "camera", "console", "customers",
-                                        "feedback", "frames", "isGame", "itemsInFlight", "money",
-                                        "museum", "player", "receivers", "scene", "settings",
-                                        "stands", "time", "ui", "workplaces"}));
+              (std::vector<std::string>{
+                  "bones",     "bonesInFlight", "camera",        "console", "customers", "feedback",
+                  "frames",    "isGame",        "itemsInFlight", "money",   "museum",    "player",
+                  "receivers", "scene",         "settings",      "stands",  "tickets",   "time",
+                  "ui",        "visitors",      "workplaces"}));
     EXPECT_EQ(Keys(state["ui"]),
               (std::vector<std::string>{"level", "money", "panels", "settings"}));
     EXPECT_EQ(Keys(state["player"]),
@@ -69,6 +70,11 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
               (std::vector<std::string>{"ID", "bonesHidden", "bricksLeft", "island", "stage"}));
     EXPECT_EQ(state["workplaces"][0]["island"], "normal");
     EXPECT_EQ(Keys(state["console"][0]), (std::vector<std::string>{"level", "t", "text"}));
+    ASSERT_FALSE(state["visitors"].empty());
+    EXPECT_EQ(Keys(state["visitors"][0]),
+              (std::vector<std::string>{"inside", "position", "state"}));
+    EXPECT_EQ(state["visitors"][0]["state"], "inactive") << "no stand is finished yet";
+    EXPECT_EQ(state["tickets"], (nlohmann::json{{"inside", 0}, {"paid", 0}}));
 
     // Back in the bootstrap scene the game scene's sections are gone, the run's stay.
     session.engine().LoadScene(0);
@@ -76,8 +82,8 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     const auto boot = scenes::DumpState(session.engine());
     EXPECT_FALSE(boot.contains("player"));
     EXPECT_FALSE(boot.contains("workplaces"));
-    for (const char* field :
-         {"receivers", "stands", "museum", "customers", "camera", "feedback", "ui"})
+    for (const char* field : {"receivers", "stands", "museum", "customers", "camera", "feedback",
+                              "ui", "visitors", "tickets"})
         EXPECT_FALSE(boot.contains(field)) << field;
     EXPECT_EQ(boot["scene"], 0);
     EXPECT_TRUE(boot.contains("money"));

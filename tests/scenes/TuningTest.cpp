@@ -36,6 +36,11 @@ TEST(Tuning, ShippedDataReadsCleanAndMatchesTheDefaults) {
     EXPECT_EQ(shipped.customers[0].customer.id, defaults.customers[0].customer.id);
     EXPECT_EQ(shipped.customers[0].blackMarket.id, defaults.customers[0].blackMarket.id);
     EXPECT_EQ(shipped.customers[0].customer.giveMoney, defaults.customers[0].customer.giveMoney);
+    EXPECT_EQ(shipped.visitors.count, defaults.visitors.count);
+    EXPECT_EQ(shipped.visitors.waits, defaults.visitors.waits);
+    EXPECT_EQ(shipped.visitors.standPoints, defaults.visitors.standPoints);
+    EXPECT_EQ(shipped.visitors.exits, defaults.visitors.exits);
+    EXPECT_EQ(shipped.visitors.looks.size(), defaults.visitors.looks.size());
 }
 
 // Each bad input costs only its own field: that field keeps its default, every other field is

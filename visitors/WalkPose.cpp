@@ -1,0 +1,29 @@
+#include "visitors/WalkPose.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <numbers>
+
+void WalkPose::OnStart() {
+    if (body) bodyHeight = body->transform.localPosition.y;
+}
+
+void WalkPose::OnFrame() {
+    const float speed = anim ? anim->GetFloat("speed") : 0;
+    const float stride = std::clamp(speed, 0.0f, 1.0f);
+    if (stride > 0.01f)
+        phase = std::fmod(phase + engine().time.deltaTime * speed * stepsPerSpeed * 2 *
+                                      std::numbers::pi_v<float>,
+                          2 * std::numbers::pi_v<float>);
+    else
+        phase = 0;
+    const float s = std::sin(phase) * stride;
+    const glm::vec3 across(1, 0, 0);
+    if (leftLeg) leftLeg->transform.localRotation = glm::angleAxis(glm::radians(swing * s), across);
+    if (rightLeg)
+        rightLeg->transform.localRotation = glm::angleAxis(glm::radians(-swing * s), across);
+    if (body)
+        body->transform.localPosition.y = bodyHeight + bob * stride * std::abs(std::cos(phase));
+}
