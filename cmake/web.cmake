@@ -75,7 +75,7 @@ add_library(web_gtest STATIC ${BONEPIT_WEB_GTEST}/src/gtest-all.cc)
 target_include_directories(web_gtest SYSTEM PUBLIC ${BONEPIT_WEB_GTEST}/include
                                          PRIVATE ${BONEPIT_WEB_GTEST})
 target_compile_options(web_gtest PUBLIC -fwasm-exceptions)
-add_executable(bonepit-web-tests tests/web/tests_main.cpp tests/platform/NavigationTest.cpp)
+add_executable(bonepit-web-tests app/web_tests_main.cpp tests/platform/NavigationTest.cpp)
 target_include_directories(bonepit-web-tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(bonepit-web-tests PRIVATE bonepit_web web_gtest)
 target_link_options(bonepit-web-tests PRIVATE ${BONEPIT_WEB_PAGE_OPTIONS})
