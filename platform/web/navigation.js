@@ -14,13 +14,16 @@ Module.navigation = (function() {
     return a;
   }
 
+  // The crowd and the filter are the library's own types; the mesh and its query are wrappers
+  // whose destroy() frees what they hold.
   function free(world) {
-    ['crowd', 'query', 'mesh'].forEach(function(key) {
-      if (world[key]) R.destroy(world[key]);
+    ['crowd', 'query', 'mesh', 'filter'].forEach(function(key) {
+      var o = world[key];
+      if (!o) return;
+      if (key === 'query' || key === 'mesh') o.destroy();
+      R.destroy(o);
       world[key] = null;
     });
-    if (world.filter) R.destroy(world.filter);
-    world.filter = null;
   }
 
   // The steps of a solo bake, as the native backend takes them; the reason when one fails.
