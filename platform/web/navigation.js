@@ -14,8 +14,8 @@ Module.navigation = (function() {
     return a;
   }
 
-  // The crowd and the filter are the library's own types; the mesh and its query are wrappers
-  // whose destroy() frees what they hold.
+  // The mesh and its query are the package's wrappers, whose destroy() frees what they hold;
+  // the crowd and the filter are the library's own types.
   function free(world) {
     ['crowd', 'query', 'mesh', 'filter'].forEach(function(key) {
       var o = world[key];

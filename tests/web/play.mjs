@@ -305,6 +305,7 @@ try {
         const cdp = await browser.target().createCDPSession();
         await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dirname(exportedFile) });
         await openSettings();
+        await page.screenshot({ path: join(out, 'web-settings.png') });
         await page.touchscreen.tap(...toCss(...exportButton));
         const end = Date.now() + 10000;
         while (!existsSync(exportedFile)) {
