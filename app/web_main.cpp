@@ -61,6 +61,7 @@ void Start() {
     options.assetsDir = kAssetsDir;
     game->session = std::make_unique<scenes::Session>(options);
     platform::Engine& engine = game->session->engine();
+    engine.sdk.saveTransfer = web::MakeSaveTransfer();
     std::string error;
     if (!game->window.Open("#canvas", engine, &error)) {
         ShowError("cannot draw here: " + error);
@@ -94,10 +95,13 @@ void Start() {
 // for tests and measurements.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void bonepit_export_save() {
-    web::ExportSave();
+    if (game && game->session) game->session->engine().sdk.saveTransfer->Export();
 }
 EMSCRIPTEN_KEEPALIVE void bonepit_import_save() {
-    web::ImportSave();
+    if (game && game->session)
+        game->session->engine().sdk.saveTransfer->Import([](const std::string& reason) {
+            std::cerr << "bonepit: not a save file (" << reason << ")\n";
+        });
 }
 EMSCRIPTEN_KEEPALIVE const char* bonepit_state_json() {
     if (!game || !game->session) return "{}";

@@ -7,6 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/render/Camera.h"
+#include "platform/sdk/SaveTransfer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -103,24 +104,58 @@ void BuildLevelUpPanel(Engine& engine, GameObject* canvas, const HudTuning& t) {
            });
 }
 
-// Sound and haptics, for this run: a toggle button per choice that shows its state.
+// Moving the game to another device, where the platform hands the player files: a download
+// of the save and a file picker, with a line that says why a chosen file was refused.
+void DressSaveTransfer(Engine& engine, GameObject* card, float y, float cardHeight,
+                       const HudTuning& t) {
+    platform::SaveTransfer& transfer = *engine.sdk.saveTransfer;
+    Label(Element(engine, "Save", card, {0.5f, y / cardHeight}, {}, {480, 50}), "MOVE THE GAME",
+          kCaption);
+    const float buttons = (y + 80) / cardHeight;
+    const UIShapeStyle style = ButtonStyle(t, {220, 84}, t.button);
+    Button(engine, "Export", card, {0.29f, buttons}, {}, style, "EXPORT",
+           [&transfer] { transfer.Export(); });
+    platform::Text* message =
+        Label(Element(engine, "Message", card, {0.5f, (y + 160) / cardHeight}, {}, {520, 40}), "",
+              {TextType::t4, 24}, t.notice);
+    Button(engine, "Import", card, {0.71f, buttons}, {}, style, "IMPORT",
+           [&transfer, message = platform::Ref<platform::Text>(message)] {
+               if (message) message->text = "";
+               transfer.Import([message](const std::string& reason) {
+                   if (message) message->text = "THAT FILE IS NOT A SAVE";
+                   platform::Engine::Current().console.Error("Not a save file (" + reason +
+                                                             "); the game is left as it was");
+               });
+           });
+    engine.stateDump.Add(
+        [message = platform::Ref<platform::Text>(message)](nlohmann::ordered_json& state) {
+            state["saveTransfer"] = {{"message", message ? message->text : ""}};
+        },
+        card);
+}
+
+// Sound and haptics, for this run: a toggle button per choice that shows its state; and the
+// save's download and upload where the platform has them.
 void DressSettings(Engine& engine, GameObject* panel, const HudTuning& t) {
-    const Card c = BuildCard(engine, panel, "SETTINGS", {560, 560}, t);
+    const bool transfer = engine.sdk.saveTransfer != nullptr;
+    const float height = transfer ? 800 : 560;
+    const Card c = BuildCard(engine, panel, "SETTINGS", {560, height}, t);
     c.card->AddComponent<AnimationPopup>();
     struct Row {
         const char* name;
-        float y;
+        float y; // from the card's top
         bool (*get)();
         void (*set)(bool);
     };
     const Row rows[] = {
-        {"SOUND", 0.36f, [] { return GameSettings::sound; }, GameSettings::SetSound},
-        {"HAPTICS", 0.58f, GameSettings::Haptics, GameSettings::SetHaptics},
+        {"SOUND", 202, [] { return GameSettings::sound; }, GameSettings::SetSound},
+        {"HAPTICS", 325, GameSettings::Haptics, GameSettings::SetHaptics},
     };
     for (const Row& row : rows) {
-        Label(Element(engine, row.name, c.card, {0.28f, row.y}, {}, {240, 60}), row.name, kBody);
+        const float y = row.y / height;
+        Label(Element(engine, row.name, c.card, {0.28f, y}, {}, {240, 60}), row.name, kBody);
         const UIShapeStyle on = ButtonStyle(t, {180, 84}, t.button);
-        ButtonClick* toggle = Button(engine, "Toggle", c.card, {0.72f, row.y}, {}, on, "", {});
+        ButtonClick* toggle = Button(engine, "Toggle", c.card, {0.72f, y}, {}, on, "", {});
         auto* label = toggle->gameObject().FindChild("Label")->GetComponent<platform::Text>();
         // The face is the generated front layer; it turns grey while the choice is off.
         platform::Image* face = nullptr;
@@ -139,8 +174,9 @@ void DressSettings(Engine& engine, GameObject* panel, const HudTuning& t) {
             show();
         });
     }
-    Button(engine, "Close", c.card, {0.5f, 0.82f}, {}, ButtonStyle(t, {260, 96}, t.button), "CLOSE",
-           CloseSettings);
+    if (transfer) DressSaveTransfer(engine, c.card, 430, height, t);
+    Button(engine, "Close", c.card, {0.5f, (height - 100) / height}, {},
+           ButtonStyle(t, {260, 96}, t.button), "CLOSE", CloseSettings);
 }
 
 // The win and lose screens: the level label and the way on.

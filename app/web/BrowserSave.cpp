@@ -1,5 +1,6 @@
 #include "app/web/BrowserSave.h"
 #include "platform/core/Engine.h"
+#include "platform/sdk/SaveTransfer.h"
 #include "platform/web/Storage.h"
 #include "shell/Corv.h"
 #include "shell/save/Nrbf.h"
@@ -57,6 +58,45 @@ platform::Console& GameConsole() {
     return platform::Engine::Current().console;
 }
 
+// Starts the game again from the held record once IndexedDB keeps it: the scene shows the old
+// game, and a page loaded afresh reads the new one the way every start does.
+EM_JS(void, ReloadWhenKept, (), {
+    var wait = function() {
+        var p = Module.bonepitPersist;
+        if (p && p.running)
+            setTimeout(wait, 50);
+        else
+            location.reload();
+    };
+    wait();
+});
+
+class BrowserSaveTransfer final : public platform::SaveTransfer {
+  public:
+    void Export() override {
+        const SaveStore* store = Corvanth::Corv::Hide::Store();
+        if (!store) return;
+        Corvanth::Corv::SaveOnPause(); // the file holds the game as it is now
+        std::vector<uint8_t> bytes;
+        if (const FsStatus read = RealFileSystem()->Read(store->File(), bytes, kMaxFileBytes);
+            !read.Ok()) {
+            GameConsole().Error("Cannot export the save: " + read.what);
+            return;
+        }
+        platform::web::OfferDownload("save.data", bytes);
+    }
+
+    void Import(std::function<void(const std::string&)> refused) override {
+        platform::web::ChooseFile(".data", [refused](std::vector<uint8_t> bytes) {
+            if (const std::string why = ReplaceSave(bytes); !why.empty()) {
+                if (refused) refused(why);
+                return;
+            }
+            ReloadWhenKept();
+        });
+    }
+};
+
 } // namespace
 
 SaveStoreOptions BrowserSaveOptions() {
@@ -66,41 +106,21 @@ SaveStoreOptions BrowserSaveOptions() {
     return options;
 }
 
-void ExportSave() {
-    const SaveStore* store = Corvanth::Corv::Hide::Store();
-    if (!store) return;
-    Corvanth::Corv::SaveOnPause(); // the file holds the game as it is now
-    std::vector<uint8_t> bytes;
-    if (const FsStatus read = RealFileSystem()->Read(store->File(), bytes, kMaxFileBytes);
-        !read.Ok()) {
-        GameConsole().Error("Cannot export the save: " + read.what);
-        return;
-    }
-    platform::web::OfferDownload("save.data", bytes);
+std::unique_ptr<platform::SaveTransfer> MakeSaveTransfer() {
+    return std::make_unique<BrowserSaveTransfer>();
 }
 
 std::string ReplaceSave(const std::vector<uint8_t>& bytes) {
     ParseResult parsed = Parse(bytes);
     if (!parsed) return parsed.error.Describe();
-    if (!Corvanth::Corv::SaveData || !Corvanth::Corv::Hide::Store())
-        return "the game has not loaded its save yet";
+    SaveStore* store = Corvanth::Corv::Hide::Store();
+    if (!Corvanth::Corv::SaveData || !store) return "the game has not loaded its save yet";
+    if (store->Disabled()) return "this game cannot save: " + *store->Disabled();
+    // No frame of the old scene runs on the new record.
+    emscripten_pause_main_loop();
     *Corvanth::Corv::SaveData = std::move(*parsed.record);
     Corvanth::Corv::SaveOnPause();
     return {};
-}
-
-void ImportSave() {
-    platform::web::ChooseFile(".data", [](std::vector<uint8_t> bytes) {
-        if (const std::string why = ReplaceSave(bytes); !why.empty()) {
-            GameConsole().Error("Not a save file (" + why + "); the game is left as it was");
-            return;
-        }
-        // The scene shows the old game: start again from the new record once it is kept.
-        EM_ASM({
-            setTimeout(
-                function() { location.reload(); }, 300);
-        });
-    });
 }
 
 } // namespace web

@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/sdk/SaveTransfer.h"
 #include "shell/save/SaveStore.h"
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +14,12 @@ namespace web {
 // no other process to keep out.
 Corvanth::save::SaveStoreOptions BrowserSaveOptions();
 
-// save.data as the player's file, to move a game to another device: the same bytes the native
-// game writes.
-void ExportSave();
-// Lets the player choose a save file; a valid one replaces the game's record and the page
-// reloads into it. An invalid one changes nothing and is reported on the console.
-void ImportSave();
-// Replaces the game's record with a file's bytes; the reason when they are not a save.
+// save.data as the player's file, to move a game to another device: the export is the same
+// bytes the native game writes; an import the save reader accepts replaces the game's record,
+// is kept, and the page starts again from it.
+std::unique_ptr<platform::SaveTransfer> MakeSaveTransfer();
+// Replaces the game's record with a file's bytes and saves it, with the frame loop paused for
+// the restart; the reason when they are not a save (nothing then changes).
 std::string ReplaceSave(const std::vector<uint8_t>& bytes);
 
 } // namespace web

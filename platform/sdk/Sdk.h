@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/sdk/SaveTransfer.h"
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -96,6 +97,7 @@ struct Sdk {
     std::unique_ptr<SocialSdk> social;
     std::unique_ptr<ProgressionAnalytics> progression = std::make_unique<ProgressionAnalytics>();
     std::unique_ptr<EventStream> eventStream;
+    std::unique_ptr<SaveTransfer> saveTransfer; // null: the player keeps no files here
 };
 
 } // namespace platform

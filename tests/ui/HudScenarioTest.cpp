@@ -1,6 +1,7 @@
 #include "economy/GameManager.h"
 #include "economy/PlayerLevelManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/sdk/SaveTransfer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerScript.h"
@@ -87,6 +88,51 @@ TEST_F(Hud, SettingsTogglesSilenceTheSoundAndCloseTheHapticGateAtOnce) {
     Tap({360, 0.45f * 1280 + 0.32f * 560}); // CLOSE: back to the menu, the game not started
     EXPECT_FALSE(Corv::IsGame());
     EXPECT_EQ(Ui()["panels"], (nlohmann::ordered_json{"menu", "level", "coins"}));
+}
+
+// Stands in for the browser's download and file picker: counts exports, refuses every import.
+struct RefusingTransfer : platform::SaveTransfer {
+    int exports = 0;
+    void Export() override { ++exports; }
+    void Import(std::function<void(const std::string&)> refused) override {
+        refused("offset 12: not a record");
+    }
+};
+
+// The panel's save row only where the platform hands the player files; its buttons reach the
+// platform, and a refused file is named on the panel and in the console.
+TEST_F(Hud, SettingsMoveTheSaveOnlyWhereThePlatformHandsOverFiles) {
+    const glm::vec2 exportAt{242, 686}, importAt{478, 686}; // on the taller card
+    for (const bool files : {false, true}) {
+        SCOPED_TRACE(files);
+        session.reset(); // the last run's game lets go of the data folder
+        Start();
+        RefusingTransfer* transfer = nullptr;
+        if (files) {
+            auto platform = std::make_unique<RefusingTransfer>();
+            transfer = platform.get();
+            engine().sdk.saveTransfer = std::move(platform);
+        }
+        ASSERT_TRUE(RunUntil([&] { return engine().activeSceneIndex() == 1; }));
+        Frames(30);
+        Tap({658, 62});
+        ASSERT_EQ(Ui()["panels"], (nlohmann::ordered_json{"settings"}));
+        Frames(10);
+        Tap(exportAt);
+        Tap(importAt);
+        const auto state = scenes::DumpState(engine());
+        if (!files) {
+            EXPECT_FALSE(state.contains("saveTransfer"));
+            continue;
+        }
+        EXPECT_EQ(transfer->exports, 1);
+        EXPECT_EQ(state["saveTransfer"]["message"], "THAT FILE IS NOT A SAVE");
+        EXPECT_EQ(engine().console.Count(platform::LogLevel::Error,
+                                         "Not a save file (offset 12: not a record); the game is "
+                                         "left as it was"),
+                  1);
+        EXPECT_EQ(Ui()["panels"], (nlohmann::ordered_json{"settings"})) << "the panel stays open";
+    }
 }
 
 TEST_F(Hud, LevelBarFillsAndTheLevelUpEffectShowsForOneAndAHalfSeconds) {

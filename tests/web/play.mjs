@@ -1,10 +1,13 @@
 // Plays the browser build in headless Chromium as a player would on a phone: tap to play, drag
 // the floating joystick with a finger into the pit, dig until the stage advances, reload and
-// find the stage kept; then checks a screenshot by its colours and measures frame times.
+// find the stage kept; then checks a screenshot by its colours and measures frame times, and moves
+// the game to a second device through the settings panel's save download and upload. First it
+// runs the engine's navigation tests in a page of their own (TESTS_DIR, built beside SITE_DIR),
+// against the navigation library's WebAssembly build.
 // usage: node play.mjs SITE_DIR OUT_DIR [SAVE_TOOL]
 // SAVE_TOOL, the native bonepit-save, reads the page's save file to show it is the native format.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -26,8 +29,8 @@ function which(name) {
     }
 }
 
-function serve() {
-    const server = spawn(process.execPath, [join(here, '../../scripts/serve-web.mjs'), site, '0']);
+function serve(dir) {
+    const server = spawn(process.execPath, [join(here, '../../scripts/serve-web.mjs'), dir, '0']);
     return new Promise((resolve, reject) => {
         server.stdout.on('data', (d) => {
             const m = /serving (\S+)/.exec(String(d));
@@ -44,7 +47,7 @@ if (!browserPath) {
 }
 mkdirSync(out, { recursive: true });
 const profile = mkdtempSync(join(tmpdir(), 'bonepit-chromium-'));
-const { server, url } = await serve();
+const { server, url } = await serve(site);
 const browser = await puppeteer.launch({
     executablePath: browserPath,
     headless: true,
@@ -71,10 +74,16 @@ async function step(name, body) {
     }
 }
 
-const page = await browser.newPage();
-page.on('console', (m) => logs.push(m.text()));
-page.on('pageerror', (e) => logs.push('page error: ' + e.message));
-await page.setViewport({ width: W, height: H, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+// The phone the game is played on; the helpers below act on it. Another device takes its place
+// when the game moves there.
+async function phone(context) {
+    const p = await context.newPage();
+    p.on('console', (m) => logs.push(m.text()));
+    p.on('pageerror', (e) => logs.push('page error: ' + e.message));
+    await p.setViewport({ width: W, height: H, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    return p;
+}
+let page = await phone(browser.defaultBrowserContext());
 
 const state = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._bonepit_state_json())));
 async function until(what, done, seconds) {
@@ -88,6 +97,9 @@ async function until(what, done, seconds) {
 }
 async function load() {
     await page.goto(url, { waitUntil: 'load' });
+    return started();
+}
+async function started() {
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
                                      Module._bonepit_state_json, { timeout: 60000 });
     return until('the game scene', (s) => s.scene === 1 || s.activeScene === 1 || s.isGame !== undefined, 30);
@@ -108,6 +120,7 @@ const keptBytes = () => page.evaluate(() => new Promise((resolve, reject) => {
         get.onerror = () => reject(get.error);
     };
 }));
+const hasSave = () => page.evaluate(() => FS.analyzePath('/data/save.data').exists);
 const normalStage = (s) => s.workplaces.find((w) => w.island === 'normal').stage;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -142,11 +155,47 @@ const summary = (values) => {
     return { frames: v.length, medianMs: +at(0.5).toFixed(2), p99Ms: +at(0.99).toFixed(2), maxMs: +v[v.length - 1].toFixed(2) };
 };
 
+// The settings panel, in reference units: its button at the top right, and on its card the
+// save's export and import buttons.
+const settingsButton = [658, 62], exportButton = [242, 686], importButton = [478, 686];
+async function openSettings() {
+    await page.touchscreen.tap(...toCss(...settingsButton));
+    await until('the settings panel', (s) => s.ui.panels.includes('settings'), 5);
+    await sleep(800); // its card pops up
+}
+async function chooseForImport(file) {
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+                                         page.touchscreen.tap(...toCss(...importButton))]);
+    await chooser.accept([file]);
+}
+
 const Orange = (r, g, b) => r > 190 && g > 80 && g < 170 && b < 70;
 const Brick = (r, g, b) => r > 100 && r < 235 && g > 60 && g < 175 && b > 20 && b < 115 && r > g + 20 && g > b + 15;
 const Grass = (r, g, b) => g > 140 && g > r + 30 && g > b + 60;
 
 try {
+    await step('the navigation tests pass in the browser', async () => {
+        const tests = await serve(join(site, '..', 'tests'));
+        const testPage = await browser.newPage();
+        const output = [];
+        testPage.on('console', (m) => output.push(m.text()));
+        testPage.on('pageerror', (e) => output.push('page error: ' + e.message));
+        try {
+            await testPage.goto(tests.url, { waitUntil: 'load' });
+            await testPage.waitForFunction(() => typeof Module !== 'undefined' && Module.testsResult !== undefined,
+                                           { timeout: 60000 });
+            const result = await testPage.evaluate(() => Module.testsResult);
+            const text = output.join('\n');
+            assert.equal(result, 0, text);
+            // The walks themselves ran: an agent reached its destination round the exhibit.
+            assert.match(text, /\[ {7}OK \] Navigation\.WalksAroundWhatStandsOnTheFloorToItsDestination/, text);
+            assert.match(text, /\[ {2}PASSED {2}\] [1-9]\d* tests?/, text);
+        } finally {
+            await testPage.close();
+            tests.server.kill();
+        }
+    });
+
     await step('loads the page and taps to play', async () => {
         await load();
         await until('the game scene', (s) => s.scene === 1, 30);
@@ -246,6 +295,57 @@ try {
         assert.ok(count(Orange) > 40, 'the player');
         assert.ok(count(Brick) > pixels / 50, 'the bricks');
         assert.ok(count(Grass) > pixels / 10, 'the ground');
+    });
+
+    let exported;
+    const exportedFile = join(out, 'downloads', 'save.data');
+    await step('the settings panel exports the save as a download of its bytes', async () => {
+        rmSync(dirname(exportedFile), { recursive: true, force: true });
+        mkdirSync(dirname(exportedFile), { recursive: true });
+        const cdp = await browser.target().createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dirname(exportedFile) });
+        await openSettings();
+        await page.screenshot({ path: join(out, 'web-settings.png') });
+        await page.touchscreen.tap(...toCss(...exportButton));
+        const end = Date.now() + 10000;
+        while (!existsSync(exportedFile)) {
+            assert.ok(Date.now() < end, 'no save.data downloaded within 10 s');
+            await sleep(100);
+        }
+        exported = readFileSync(exportedFile);
+        assert.deepEqual([...exported], await saveBytes(), 'the download is save.data byte for byte');
+        if (saveTool) {
+            const json = JSON.stringify(JSON.parse(execFileSync(saveTool, ['dump', exportedFile]).toString()));
+            assert.match(json, new RegExp(`"normal":\\s*${reached}\\b`), json.slice(0, 300));
+        }
+    });
+
+    await step('another device refuses a file that is not a save and keeps its game', async () => {
+        page = await phone(await browser.createBrowserContext()); // storage of its own
+        await load();
+        await until('the game scene', (s) => s.scene === 1 && s.workplaces, 30);
+        await sleep(1500);
+        assert.equal(normalStage(await state()), 0, 'a new device starts a new game');
+        const before = (await hasSave()) ? await saveBytes() : null;
+        const cut = join(out, 'save-cut-short.data');
+        writeFileSync(cut, exported.subarray(0, exported.length >> 1));
+        await openSettings();
+        await chooseForImport(cut);
+        const s = await until('the refusal', (s) => s.saveTransfer && s.saveTransfer.message, 5);
+        assert.equal(s.saveTransfer.message, 'THAT FILE IS NOT A SAVE');
+        assert.ok(s.console.some((e) => e.level === 'error' && e.text.startsWith('Not a save file (')),
+                  JSON.stringify(s.console.slice(-5)));
+        assert.equal(normalStage(s), 0);
+        assert.deepEqual((await hasSave()) ? await saveBytes() : null, before, 'its save is untouched');
+    });
+
+    await step('the exported save imported there restores the stage', async () => {
+        const restarted = page.waitForNavigation({ waitUntil: 'load', timeout: 20000 });
+        await chooseForImport(exportedFile);
+        await restarted; // the page starts again from the imported save, as IndexedDB keeps it
+        await started();
+        // The workplaces restore their stages as the scene starts, a frame or two after it is built.
+        await until('the imported stage', (s) => s.scene === 1 && s.workplaces && normalStage(s) === reached, 30);
     });
 
     const report = { intervals: summary(frames.intervals), costs: summary(frames.costs) };
