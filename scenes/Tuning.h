@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Console.h"
 #include "platform/core/Resources.h"
+#include "scenes/Boosts.h"
 #include "scenes/Cameras.h"
 #include "scenes/Characters.h"
 #include "scenes/Feedback.h"
@@ -24,6 +25,7 @@ struct Tuning {
     TransfersTuning transfers;
     FeedbackTuning feedback;
     std::vector<MuseumTuning> museums{MuseumTuning{}}; // by island id
+    BoostTuning boosts;
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;

@@ -1,5 +1,6 @@
 #include "digging/BoneScript.h"
 #include "digging/BrickScript.h"
+#include "monetisation/AdScript.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Digging.h"
@@ -59,14 +60,14 @@ TEST_F(Player, StartZoneHandsTheShovelAndTakesItBack) {
     EXPECT_TRUE(gm->camWork->activeSelf());
     EXPECT_TRUE(player->anim->GetBool("shovel"));
     EXPECT_TRUE(player->anim->GetBool("sholve"));
-    EXPECT_TRUE(gm->infinityButton->shown);
+    EXPECT_TRUE(gm->infinityButton->Shown());
     Place({10, 0, 0});
     Frames(2);
     EXPECT_EQ(player->status, Status::Ground);
     EXPECT_FALSE(player->shovel->activeSelf());
     EXPECT_FALSE(gm->camWork->activeSelf());
     EXPECT_EQ(player->rig->weight, 0.0f);
-    EXPECT_FALSE(gm->infinityButton->shown);
+    EXPECT_FALSE(gm->infinityButton->Shown());
     (void)zone;
 }
 
@@ -193,20 +194,22 @@ TEST_F(Player, ZonesSwitchWorkplaceCamerasAndShop) {
     EXPECT_EQ(player->status, Status::Museum);
     EXPECT_TRUE(gm->objMusCam->activeSelf());
     EXPECT_FALSE(gm->objNormalCam->activeSelf());
-    EXPECT_FALSE(gm->speedButton->shown);
+    EXPECT_FALSE(gm->speedButton->Shown());
     Place({60, 0, 0});
     Frames(2);
     EXPECT_EQ(player->status, Status::Ground);
     EXPECT_TRUE(gm->objNormalCam->activeSelf());
-    EXPECT_TRUE(gm->speedButton->shown);
+    EXPECT_TRUE(gm->speedButton->Shown());
 }
 
 TEST_F(Player, BikeZoneAsksForTheBoostAndBlackMarketIsEntered) {
     Zone("Bike", {0, 1, 0});
     platform::GameObject* market = Zone("Blackmarket", {0, 1, 0});
     auto* customer = market->AddComponent<CustomerScript>();
+    AdScript::isFree = true; // the reward is granted at once
     Frames(2);
-    EXPECT_EQ(gm->bikeButton->clicks, 1);
+    AdScript::isFree = false;
+    EXPECT_TRUE(gm->bikeEffect);
     EXPECT_EQ(customer->enters, 1);
 }
 
