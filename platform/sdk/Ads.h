@@ -79,6 +79,7 @@ class LocalAdNetwork : public AdNetwork {
 
     const std::string& key() const { return sdkKey; }
     int loadsStarted() const { return loads; }
+    bool Loading(AdKind kind) const { return slot(kind).loading; }
 
   private:
     struct Note {
