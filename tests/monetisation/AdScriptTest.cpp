@@ -76,6 +76,7 @@ struct RewardCase {
     const char* outcome; // "watch", "skip", or "" to let the countdown run out
     bool rewarded, cancelled;
     std::vector<std::string> events;
+    friend void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Rewarded : public Ads, public ::testing::WithParamInterface<RewardCase> {
