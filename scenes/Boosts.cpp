@@ -79,8 +79,7 @@ class AdOverlay : public platform::Component {
             card->SetActive(bool(showing));
             engine().audio().Pause(bool(showing));
         }
-        if (showing && kind)
-            kind->text = *showing == platform::AdKind::Rewarded ? "REWARDED AD" : "AD";
+        if (showing && kind) kind->text = *showing == platform::AdKind::Rewarded ? "REWARDED" : "";
         if (showing && countdown)
             countdown->text = std::to_string(int(std::ceil(ads.Countdown() - 1e-6)));
         if (banner && banner->activeSelf() != ads.BannerVisible())
@@ -184,8 +183,9 @@ void BuildAdOverlay(Engine& engine, const Interface& ui, const BoostTuning& t,
     Fill(card, t.adCard)->raycastTarget = true;
     ButtonClick* tap = card->AddComponent<ButtonClick>();
     tap->onClick.AddListener([&engine] { engine.sdk.ads->TapAd(); });
-    view->kind =
-        Label(Element(engine, "AD", card, {0.5f, 0.4f}, {}, {600, 140}), "AD", kTitle, t.adAccent);
+    Label(Element(engine, "AD", card, {0.5f, 0.4f}, {}, {600, 140}), "AD", kTitle, t.adAccent);
+    view->kind = Label(Element(engine, "Kind", card, {0.5f, 0.4f}, {0, 100}, {600, 60}), "", kBody,
+                       t.adAccent);
     view->countdown =
         Label(Element(engine, "Countdown", card, {0.5f, 0.55f}, {}, {300, 90}), "2", kHeading);
     Button(engine, "Close", card, {1, 0}, {-70, 90}, ButtonStyle(hud, {84, 84}, hud.buttonOff), "X",
@@ -196,7 +196,10 @@ void BuildAdOverlay(Engine& engine, const Interface& ui, const BoostTuning& t,
 
 void BuildTrail(Engine& engine, PlayerScript& player, const BoostTuning& t) {
     const auto look = platform::MakeMaterial("trail", t.trail);
-    GameObject* trail = engine.CreateObject("SpeedTrail", &player.gameObject(), false);
+    // On the model, which turns to the heading, so the streaks stay behind.
+    GameObject* model = player.gameObject().FindChild("Model");
+    GameObject* trail =
+        engine.CreateObject("SpeedTrail", model ? model : &player.gameObject(), false);
     for (float x : {-0.3f, 0.3f})
         MeshPart(engine, "Streak", trail, platform::MeshKind::Box, look, {x, 0.6f, -1.1f},
                  {0.08f, 0.08f, 1.4f});

@@ -32,7 +32,7 @@ struct BoostTuning {
 //   Speed/Bike/InfinityButton (ButtonTimer) → Button (ButtonClick) → Icon, Ring (FillRing of
 //   dots following the hidden Fill image), AdMark
 // "AD IN 45s" (AdText) under the money; on top of everything, the ad network's stand-in:
-//   AdOverlay (AdOverlay) → Banner strip at the bottom edge, AdCard → AD, Countdown, Close
+//   AdOverlay (AdOverlay) → Banner strip at the bottom edge, AdCard → AD, Kind, Countdown, Close
 // and on the player a speed trail shown while a boost makes someone faster.
 void BuildBoosts(platform::Engine& engine, const Interface& ui, GameManager& gm,
                  PlayerScript& player, const BoostTuning& tuning, const HudTuning& hud);
