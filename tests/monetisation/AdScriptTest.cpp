@@ -1,4 +1,5 @@
 #include "tests/monetisation/AdFixture.h"
+#include "tests/shell/ShellFixture.h"
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -249,6 +250,48 @@ TEST(LocalAds, RewardComesBeforeHiddenAndFlakyLoadsAlternate) {
     std::erase_if(loads, [](AdNote n) { return n != AdNote::Loaded && n != AdNote::LoadFailed; });
     EXPECT_EQ(loads, (std::vector<AdNote>{AdNote::LoadFailed, AdNote::Loaded, AdNote::LoadFailed,
                                           AdNote::Loaded}));
+}
+
+// A scripted run of the real game picks the network's behaviour and each ad's outcome.
+TEST(ScriptedAds, TheRunsOptionsAndTimelineChooseTheOutcome) {
+    struct Case {
+        LocalAdNetwork::Mode mode;
+        const char* timeline;
+        int rewards, cancels;
+    } cases[] = {
+        {LocalAdNetwork::Mode::Ready, R"({"events": []})", 1, 0},
+        {LocalAdNetwork::Mode::Ready, R"({"events": [{"t": 3.5, "ad": "skip"}]})", 0, 1},
+        {LocalAdNetwork::Mode::Ready, R"({"events": [{"t": 3.5, "ad": "watch"}]})", 1, 0},
+        {LocalAdNetwork::Mode::Unavailable, R"({"events": []})", 0, 1},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir data;
+        scenes::SessionOptions options;
+        options.dataDir = data.path.string();
+        options.assetsDir = BONEPIT_TEST_ASSETS;
+        options.ads = c.mode;
+        std::string error;
+        options.input.emplace();
+        ASSERT_TRUE(platform::InputTimeline::Parse(c.timeline, *options.input, error)) << error;
+        scenes::Session session(options);
+        while (session.engine().time.unscaledTime < 3)
+            session.Step(1.0 / 60);
+        int rewards = 0, cancels = 0;
+        AdScript::StartReward(
+            "speed", [&] { ++rewards; }, [&] { ++cancels; });
+        double watchedAt = 0;
+        while (session.engine().time.unscaledTime < 6) {
+            session.Step(1.0 / 60);
+            if (rewards && !watchedAt) watchedAt = session.engine().time.unscaledTime;
+        }
+        EXPECT_EQ(rewards, c.rewards) << c.timeline;
+        EXPECT_EQ(cancels, c.cancels) << c.timeline;
+        // A chosen "watch" ends the ad at once; left alone it runs its 2 s.
+        if (rewards) {
+            const bool chosen = std::string(c.timeline).find("watch") != std::string::npos;
+            EXPECT_NEAR(watchedAt, chosen ? 3.5 : 5, 0.05);
+        }
+    }
 }
 
 } // namespace

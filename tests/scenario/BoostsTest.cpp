@@ -1,5 +1,6 @@
 #include "economy/GameManager.h"
 #include "monetisation/ButtonTimer.h"
+#include "platform/audio/Audio.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerScript.h"
 #include "scenes/Scenes.h"
@@ -81,7 +82,11 @@ TEST_F(BoostScenario, WatchingTheAdsGivesTheSpeedBoostAndTheBike) {
     Tap(ButtonAt(speed));
     EXPECT_EQ(scenes::DumpState(engine())["ads"]["showing"], "rewarded");
     EXPECT_EQ(scenes::DumpState(engine())["ads"]["placement"], "ad_on_speed");
+    Frames(1);
+    EXPECT_TRUE(engine().audio().paused()) << "the game's sound pauses under an ad";
     ASSERT_TRUE(Until([&] { return gm().speedEffect; }, 3));
+    Frames(1);
+    EXPECT_FALSE(engine().audio().paused());
     EXPECT_EQ(Boost("speed")["running"], true);
     EXPECT_NEAR(Boost("speed")["remaining"].get<double>(), 60, 0.05);
     // A worker's walking and climbing read this factor while the flag is set.
