@@ -222,6 +222,21 @@ TEST_F(AdsOffline, LoadFailuresBackOffExponentiallyUpTo64sOnOneSharedCounter) {
     EXPECT_EQ(AdScript::retryAttempt, 0) << "a successful load resets the counter";
 }
 
+TEST_F(AdsOffline, WithoutAnAdTheCountdownAsksAgainEverySecond) {
+    auto missing = [&] {
+        const auto e = AdEvents();
+        return std::count(e.begin(), e.end(),
+                          "video_ads_available:interstitial:ad_on_retry:not_available");
+    };
+    RunUntilTime([&] { return AdScript::adFirstOnce; }, 130);
+    EXPECT_EQ(missing(), 2) << "the first moment's request and the countdown's own";
+    Play(1.01);
+    EXPECT_EQ(missing(), 3);
+    Play(1);
+    EXPECT_EQ(missing(), 4);
+    EXPECT_FALSE(text->show);
+}
+
 TEST(LocalAds, RewardComesBeforeHiddenAndFlakyLoadsAlternate) {
     LocalAdNetwork net;
     std::vector<AdNote> notes;
