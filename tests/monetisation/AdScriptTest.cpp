@@ -1,5 +1,6 @@
 #include "tests/monetisation/AdFixture.h"
 #include "tests/shell/ShellFixture.h"
+#include "ui/ImageFadeIn.h"
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -53,17 +54,24 @@ TEST_F(Ads, AfterAnAdClosesTheNextComes45sLaterAnnouncedFor3sThenInTheLast5s) {
     EXPECT_NEAR(next - closed, 45, 0.11);
 }
 
-TEST_F(Ads, AtTimeScaleZeroTheCountdownsStopAndTheCoolDownAndPlaytimeRunOn) {
+TEST_F(Ads, AtTimeScaleZeroTheCountdownsStopAndTheCoolDownFadesAndPlaytimeRunOn) {
     Corvanth::Corv::SetIsGame(true);
     Play(10);
     engine.time.timeScale = 0;
     const float timer = text->interTimer, first = AdScript::firstAd;
     const float playtime = save().totalPlaytime;
+    platform::GameObject* fading = engine.CreateObject("Fading");
+    auto* image = fading->AddComponent<platform::Image>();
+    fading->AddComponent<ImageFadeIn>(); // starts fading in from transparent
+    Play(0.1);
+    EXPECT_GT(image->color.a, 0.0f);
+    EXPECT_LT(image->color.a, 1.0f);
     Play(40);
+    EXPECT_EQ(image->color.a, 1.0f);
     EXPECT_EQ(text->interTimer, timer);
     EXPECT_EQ(AdScript::firstAd, first);
     EXPECT_TRUE(ads->interReady) << "45 s of real time have passed since start-up";
-    EXPECT_NEAR(save().totalPlaytime - playtime, 40, 0.06);
+    EXPECT_NEAR(save().totalPlaytime - playtime, 40.1, 0.06);
     engine.time.timeScale = 1;
     Play(1);
     EXPECT_NEAR(text->interTimer, timer + 1, 0.06);
