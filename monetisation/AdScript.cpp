@@ -189,6 +189,12 @@ void AdScript::StartReward(const std::string& s, Action yourReward, Action cance
         if (yourReward) yourReward();
         return;
     }
+    // Without the service (a scene run without the shell) nothing could ever show the ad or
+    // report on it, so the request is declined at once.
+    if (!scr) {
+        if (cancelEvent) cancelEvent();
+        return;
+    }
     rewardEvent = std::move(yourReward);
     rewardCanceledEvent = std::move(cancelEvent);
     placement = "ad_on_" + s;

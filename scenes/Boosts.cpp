@@ -72,6 +72,9 @@ class AdOverlay : public platform::Component {
     platform::Ref<platform::Text> kind, countdown;
 
   protected:
+    void OnDisable() override {
+        if (card && card->activeSelf()) engine().audio().Pause(false);
+    }
     void OnFrame() override {
         platform::AdNetwork& ads = *engine().sdk.ads;
         const auto showing = ads.Showing();

@@ -245,6 +245,15 @@ TEST_F(AdsOffline, WithoutAnAdTheCountdownAsksAgainEverySecond) {
     EXPECT_FALSE(text->show);
 }
 
+TEST(RewardWithoutTheService, IsDeclinedAtOnce) {
+    testing_support::PlayerFixture scene; // no shell object, so no AdScript
+    int rewards = 0, cancels = 0;
+    AdScript::StartReward(
+        "blackmarket", [&] { ++rewards; }, [&] { ++cancels; });
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(cancels, 1);
+}
+
 TEST(LocalAds, RewardComesBeforeHiddenAndFlakyLoadsAlternate) {
     LocalAdNetwork net;
     std::vector<AdNote> notes;
