@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     bool verbose = false;
     std::string windowSize = "540x960", frameStatsFile;
     std::vector<std::string> screenshotArgs;
+    std::string adsMode = "ready";
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--seconds", seconds, "Stop after S seconds of game time")
         ->check(CLI::NonNegativeNumber);
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
                    "T:FILE saves the window as PNG at the first frame at or after game time T");
     app.add_option("--frame-stats", frameStatsFile,
                    "Write each frame's cost summary (median, p99, max) as JSON at exit");
+    app.add_option("--ads", adsMode,
+                   "How ads load: ready, unavailable, or flaky (every other load fails)")
+        ->check(CLI::IsMember({"ready", "unavailable", "flaky"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
     options.assetsDir = assetsDir;
     options.startScene = scene;
     options.echoConsole = verbose;
+    options.ads = *platform::LocalAdNetwork::ParseMode(adsMode);
     if (!inputFile.empty()) {
         std::string text, error;
         if (!ReadFile(inputFile, text)) return Fail("cannot read input timeline " + inputFile);

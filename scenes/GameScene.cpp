@@ -8,6 +8,7 @@
 #include "player/PlayerDump.h"
 #include "player/PlayerScript.h"
 #include "presentation/CameraManager.h"
+#include "scenes/Boosts.h"
 #include "scenes/Cameras.h"
 #include "scenes/Characters.h"
 #include "scenes/Feedback.h"
@@ -97,6 +98,7 @@ void BuildGameScene(Engine& engine) {
     director->gameObject().SetParent(&player->gameObject(), false);
     director->transform().localPosition = {0, 1.5f, 0};
     BuildFade(engine, ui);
+    BuildBoosts(engine, ui, *gm, *player, tuning.boosts, tuning.hud);
 }
 
 } // namespace scenes

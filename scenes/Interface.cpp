@@ -178,7 +178,7 @@ Interface BuildInterface(Engine& engine, GameManager& gm, const HudTuning& tunin
     platform::Ref<ButtonTimer>* slots[] = {&gm.infinityButton, &gm.speedButton, &gm.bikeButton};
     for (int i = 0; i < 3; ++i) {
         auto* button = Named<ButtonTimer>(engine, buttons[i].first, ui.gamePanel);
-        button->effectType = buttons[i].second;
+        button->type = buttons[i].second;
         *slots[i] = button;
     }
     ui.gameArea = SafeArea(engine, ui.gamePanel);

@@ -21,6 +21,12 @@ Session::Session(const SessionOptions& opts) : options(opts) {
             else
                 e.console.Warning("input timeline: teleport with no player in the scene");
         });
+    auto* ads = dynamic_cast<platform::LocalAdNetwork*>(e.sdk.ads.get());
+    if (ads) ads->mode = options.ads;
+    if (options.input && ads)
+        options.input->SetAdHandler([ads](const std::string& outcome) {
+            if (const auto o = platform::LocalAdNetwork::ParseOutcome(outcome)) ads->Choose(*o);
+        });
     RegisterScenes(e);
     e.LoadScene(options.startScene);
 }

@@ -20,6 +20,8 @@ struct SessionOptions {
     int startScene = 0;
     std::optional<platform::InputTimeline> input;
     bool echoConsole = false;
+    // How the local ad network's loads go: every one, none, or every other one.
+    platform::LocalAdNetwork::Mode ads = platform::LocalAdNetwork::Mode::Ready;
 };
 
 class Session {

@@ -41,6 +41,7 @@ Tuning Tuning::Parse(const std::string& text, platform::Console& console) {
     r.Section("transfers", [&](TuningReader& s) { t.transfers.Read(s); });
     r.Section("feedback", [&](TuningReader& s) { t.feedback.Read(s); });
     r.Section("visitors", [&](TuningReader& s) { t.visitors.Read(s); });
+    r.Section("boosts", [&](TuningReader& s) { t.boosts.Read(s); });
     if (r.Has("museums")) {
         t.museums.clear();
         r.List("museums", [&](TuningReader& s, int) { t.museums.emplace_back().Read(s); });

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Console.h"
 #include "platform/core/Resources.h"
+#include "scenes/Boosts.h"
 #include "scenes/Cameras.h"
 #include "scenes/Characters.h"
 #include "scenes/Customers.h"
@@ -28,6 +29,7 @@ struct Tuning {
     std::vector<MuseumTuning> museums{MuseumTuning{}};         // by island id
     std::vector<CustomersTuning> customers{CustomersTuning{}}; // by island id
     VisitorsTuning visitors;
+    BoostTuning boosts;
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;

@@ -38,15 +38,16 @@ bool InputTimeline::Parse(const std::string& text, InputTimeline& out, std::stri
                 if (!e.is_object()) throw std::runtime_error("not an object");
                 for (const auto& [key, value] : e.items())
                     if (key != "t" && key != "stick" && key != "key" && key != "pointer" &&
-                        key != "pos" && key != "teleport")
+                        key != "pos" && key != "teleport" && key != "ad")
                         throw std::runtime_error("unknown member \"" + key + "\"");
                 if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
                     throw std::runtime_error("\"t\" must be a number of seconds >= 0");
                 const int kinds = int(e.contains("stick")) + int(e.contains("key")) +
-                                  int(e.contains("pointer")) + int(e.contains("teleport"));
+                                  int(e.contains("pointer")) + int(e.contains("teleport")) +
+                                  int(e.contains("ad"));
                 if (kinds != 1)
-                    throw std::runtime_error(
-                        "needs exactly one of \"stick\", \"key\", \"pointer\", \"teleport\"");
+                    throw std::runtime_error("needs exactly one of \"stick\", \"key\", "
+                                             "\"pointer\", \"teleport\", \"ad\"");
                 if (e.contains("pos") != e.contains("pointer"))
                     throw std::runtime_error("\"pos\" goes with \"pointer\" and only with it");
                 Entry entry;
@@ -59,6 +60,13 @@ bool InputTimeline::Parse(const std::string& text, InputTimeline& out, std::stri
                         throw std::runtime_error("\"key\" must be a non-empty string");
                     entry.kind = Entry::Kind::Key;
                     entry.key = e["key"].get<std::string>();
+                } else if (e.contains("ad")) {
+                    const std::string outcome =
+                        e["ad"].is_string() ? e["ad"].get<std::string>() : "";
+                    if (outcome != "watch" && outcome != "skip")
+                        throw std::runtime_error("\"ad\" must be \"watch\" or \"skip\"");
+                    entry.kind = Entry::Kind::Ad;
+                    entry.key = outcome;
                 } else if (e.contains("teleport")) {
                     entry.kind = Entry::Kind::Teleport;
                     entry.position = Triple(e["teleport"], "\"teleport\"");
@@ -112,6 +120,9 @@ void InputTimeline::ApplyUntil(double time, Input& input) {
             break;
         case Entry::Kind::Teleport:
             if (teleport) teleport(e.position);
+            break;
+        case Entry::Kind::Ad:
+            if (ad) ad(e.key);
             break;
         }
     }

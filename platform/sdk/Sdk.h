@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/sdk/Ads.h"
 #include "platform/sdk/SaveTransfer.h"
 #include <filesystem>
 #include <functional>
@@ -98,6 +99,8 @@ struct Sdk {
     std::unique_ptr<ProgressionAnalytics> progression = std::make_unique<ProgressionAnalytics>();
     std::unique_ptr<EventStream> eventStream;
     std::unique_ptr<SaveTransfer> saveTransfer; // null: the player keeps no files here
+    std::unique_ptr<AdNetwork> ads = std::make_unique<LocalAdNetwork>();
+    bool internetReachable = true; // what the device reports; the ad events carry it
 };
 
 } // namespace platform

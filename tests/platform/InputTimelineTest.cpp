@@ -48,6 +48,8 @@ TEST(InputTimeline, RejectsMalformedText) {
         {R"({"events": [{"t": 0, "teleport": [1, "2", 3]}]})", "three numbers"},
         {R"({"events": [{"t": 0, "teleport": [1, 2, 3], "pos": [1, 1]}]})", "\"pos\""},
         {R"({"events": [{"t": 0, "teleport": [1, 2, 3], "key": "m"}]})", "exactly one"},
+        {R"({"events": [{"t": 0, "ad": "close"}]})", "\"watch\" or \"skip\""},
+        {R"({"events": [{"t": 0, "ad": "skip", "key": "m"}]})", "exactly one"},
         {R"({"events": {}})", "\"events\" array"},
         {R"({"events": [)", ""},
     };

@@ -37,6 +37,19 @@ struct PlayerFixture {
         return t;
     }
 
+    // A boost button with its offer open and no clock or level gate, so what shows it is the
+    // player controller alone.
+    static ButtonTimer* OpenBoost(platform::Engine& e, const char* name,
+                                  ButtonTimer::EffectType type) {
+        auto* b = e.CreateObject(name)->AddComponent<ButtonTimer>();
+        b->type = type;
+        b->button = e.CreateObject("Button", &b->gameObject(), false);
+        b->needOnlineTime = 0;
+        b->levelNeed = 0;
+        b->canShow = true;
+        return b;
+    }
+
     explicit PlayerFixture(const std::function<void(platform::Engine&)>& extra = {}) {
         Corvanth::Corv::Hide::ResetRun();
         Corvanth::Corv::Settings.emplace();
@@ -52,9 +65,9 @@ struct PlayerFixture {
             gm->levelManager->lvlText =
                 e.CreateObject("LevelNumber", &gm->levelManager->gameObject())
                     ->AddComponent<platform::Text>();
-            gm->infinityButton = e.CreateObject("InfinityButton")->AddComponent<ButtonTimer>();
-            gm->speedButton = e.CreateObject("SpeedButton")->AddComponent<ButtonTimer>();
-            gm->bikeButton = e.CreateObject("BikeButton")->AddComponent<ButtonTimer>();
+            gm->infinityButton = OpenBoost(e, "InfinityButton", ButtonTimer::EffectType::Infinity);
+            gm->speedButton = OpenBoost(e, "SpeedButton", ButtonTimer::EffectType::Speed);
+            gm->bikeButton = OpenBoost(e, "BikeButton", ButtonTimer::EffectType::Bike);
             gm->camWork = e.CreateObject("CamWork", nullptr, false);
             gm->objNormalCam = e.CreateObject("NormalCam");
             gm->objMusCam = e.CreateObject("MusCam", nullptr, false);

@@ -60,14 +60,14 @@ TEST_F(Player, StartZoneHandsTheShovelAndTakesItBack) {
     EXPECT_TRUE(gm->camWork->activeSelf());
     EXPECT_TRUE(player->anim->GetBool("shovel"));
     EXPECT_TRUE(player->anim->GetBool("sholve"));
-    EXPECT_TRUE(gm->infinityButton->shown);
+    EXPECT_TRUE(gm->infinityButton->Shown());
     Place({10, 0, 0});
     Frames(2);
     EXPECT_EQ(player->status, Status::Ground);
     EXPECT_FALSE(player->shovel->activeSelf());
     EXPECT_FALSE(gm->camWork->activeSelf());
     EXPECT_EQ(player->rig->weight, 0.0f);
-    EXPECT_FALSE(gm->infinityButton->shown);
+    EXPECT_FALSE(gm->infinityButton->Shown());
     (void)zone;
 }
 
@@ -194,12 +194,12 @@ TEST_F(Player, ZonesSwitchWorkplaceCamerasAndShop) {
     EXPECT_EQ(player->status, Status::Museum);
     EXPECT_TRUE(gm->objMusCam->activeSelf());
     EXPECT_FALSE(gm->objNormalCam->activeSelf());
-    EXPECT_FALSE(gm->speedButton->shown);
+    EXPECT_FALSE(gm->speedButton->Shown());
     Place({60, 0, 0});
     Frames(2);
     EXPECT_EQ(player->status, Status::Ground);
     EXPECT_TRUE(gm->objNormalCam->activeSelf());
-    EXPECT_TRUE(gm->speedButton->shown);
+    EXPECT_TRUE(gm->speedButton->Shown());
 }
 
 TEST_F(Player, BikeZoneAsksForTheBoostAndBlackMarketIsEntered) {
@@ -207,10 +207,10 @@ TEST_F(Player, BikeZoneAsksForTheBoostAndBlackMarketIsEntered) {
     platform::GameObject* market = Zone("Blackmarket", {0, 1, 0});
     auto* customer = market->AddComponent<CustomerScript>();
     customer->blackMarket = true;
-    AdScript::isFree = true; // the advertisement is granted at once: entering opens the market
+    AdScript::isFree = true; // the rewards are granted at once: the bike runs, the market opens
     Frames(2);
     AdScript::isFree = false;
-    EXPECT_EQ(gm->bikeButton->clicks, 1);
+    EXPECT_TRUE(gm->bikeEffect);
     EXPECT_TRUE(customer->active);
 }
 

@@ -1,0 +1,106 @@
+#include "economy/GameManager.h"
+#include "monetisation/ButtonTimer.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/RectTransform.h"
+#include "player/PlayerScript.h"
+#include "scenes/Scenes.h"
+#include "scenes/Session.h"
+#include "shell/Corv.h"
+#include "tests/shell/ShellFixture.h"
+#include <gtest/gtest.h>
+
+using namespace Corvanth;
+using testing_support::TempDir;
+
+namespace {
+
+// The real game with the shipped assets, for a player who has reached level 3: the boosts are
+// offered, bought by watching their ads with a tap, and change how the game plays.
+struct BoostScenario : ::testing::Test {
+    TempDir data;
+    std::unique_ptr<scenes::Session> session;
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        scenes::SessionOptions options;
+        options.dataDir = data.path.string();
+        options.assetsDir = BONEPIT_TEST_ASSETS;
+        session = std::make_unique<scenes::Session>(options);
+        ASSERT_TRUE(Until([&] { return Corv::SaveData != nullptr; }, 1));
+        Corv::SaveData->totalDig = 60; // displayed level 3
+        ASSERT_TRUE(Until([&] { return engine().activeSceneIndex() == 1; }, 5));
+        Frames(30);
+        Tap({360, 700});
+        ASSERT_TRUE(Corv::IsGame());
+        ASSERT_EQ(PlayerScript::scr->playerLevel + 1, 3);
+    }
+    platform::Engine& engine() { return session->engine(); }
+    GameManager& gm() { return *GameManager::instance; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            session->Step(kFrame);
+    }
+    template <class F> bool Until(F&& done, double seconds) {
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i)
+            session->Step(kFrame);
+        return done();
+    }
+    void Tap(glm::vec2 at) {
+        engine().input.PointerDown(at);
+        Frames(1);
+        engine().input.PointerUp(at);
+        Frames(1);
+    }
+    // Where a boost button sits on the reference canvas.
+    glm::vec2 ButtonAt(ButtonTimer& b) {
+        return b.button->GetComponent<platform::RectTransform>()->WorldRect({720, 1280}).centre();
+    }
+    nlohmann::ordered_json Boost(const char* kind) {
+        const auto state = scenes::DumpState(engine());
+        for (const auto& b : state["boosts"])
+            if (b["kind"] == kind) return b;
+        return {};
+    }
+    float WalkSpeed(glm::vec2 stick) {
+        engine().input.SetStick(stick);
+        Frames(10);
+        const glm::vec3 a = PlayerScript::scr->transform().position();
+        Frames(30);
+        const glm::vec3 b = PlayerScript::scr->transform().position();
+        engine().input.SetStick({0, 0});
+        Frames(10);
+        return glm::length(glm::vec2(b.x - a.x, b.z - a.z)) * 2;
+    }
+};
+
+TEST_F(BoostScenario, WatchingTheAdsGivesTheSpeedBoostAndTheBike) {
+    ButtonTimer& speed = *gm().speedButton;
+    ButtonTimer& bike = *gm().bikeButton;
+    ASSERT_TRUE(Until([&] { return speed.Shown() && bike.Shown(); }, 70));
+    EXPECT_EQ(Boost("speed")["offered"], true);
+
+    Tap(ButtonAt(speed));
+    EXPECT_EQ(scenes::DumpState(engine())["ads"]["showing"], "rewarded");
+    EXPECT_EQ(scenes::DumpState(engine())["ads"]["placement"], "ad_on_speed");
+    Frames(1);
+    EXPECT_TRUE(engine().audio().paused()) << "the game's sound pauses under an ad";
+    ASSERT_TRUE(Until([&] { return gm().speedEffect; }, 3));
+    Frames(1);
+    EXPECT_FALSE(engine().audio().paused());
+    EXPECT_EQ(Boost("speed")["running"], true);
+    EXPECT_NEAR(Boost("speed")["remaining"].get<double>(), 60, 0.05);
+    // A worker's walking and climbing read this factor while the flag is set.
+    EXPECT_EQ(PlayerScript::scr->speedUp, 2.5f);
+
+    const float walking = WalkSpeed({0, -1});
+    Tap(ButtonAt(bike));
+    ASSERT_TRUE(Until([&] { return gm().bikeEffect; }, 3));
+    EXPECT_TRUE(PlayerScript::scr->objBike->activeSelf());
+    EXPECT_NEAR(WalkSpeed({0, 1}) / walking, 1.6f, 0.02f);
+
+    ASSERT_TRUE(Until([&] { return !gm().speedEffect; }, 60));
+    EXPECT_EQ(Boost("speed")["running"], false);
+    EXPECT_TRUE(gm().bikeEffect) << "bought later, the bike runs a little longer";
+}
+
+} // namespace
