@@ -7,6 +7,7 @@
 #include "tests/shell/ShellFixture.h"
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 namespace {
@@ -37,8 +38,10 @@ struct CustomerScenario : ::testing::Test {
         std::ofstream(data.path / "save.data", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
+    platform::LocalAdNetwork::Mode ads = platform::LocalAdNetwork::Mode::Ready;
     void Start() {
         scenes::SessionOptions options;
+        options.ads = ads;
         options.dataDir = data.path.string();
         options.assetsDir = BONEPIT_TEST_ASSETS;
         session = std::make_unique<scenes::Session>(options);
@@ -139,6 +142,50 @@ TEST_F(CustomerScenario, BonesSoldToTheCustomerPayAndARestartKeepsItAllSilently)
     const int after[] = {Events("dinoFinish"), Events("stage"), Events("levelup")};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(after[i], progress[i]) << "no event " << i;
+}
+
+// The black market on the real scene: walking into its zone asks for the advertisement, and only
+// a watched one opens it; open, it buys the bag at its price until it closes 10 s later.
+TEST_F(CustomerScenario, TheBlackMarketOpensOnlyForAWatchedAdvertisement) {
+    using Mode = platform::LocalAdNetwork::Mode;
+    using Outcome = platform::LocalAdNetwork::Outcome;
+    const struct {
+        const char* name;
+        Mode mode;
+        std::optional<Outcome> outcome;
+        bool opens;
+    } cases[] = {{"watched", Mode::Ready, std::nullopt, true},
+                 {"skipped", Mode::Ready, Outcome::Skip, false},
+                 {"unavailable", Mode::Unavailable, std::nullopt, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp(); // a fresh save for each case
+        ads = c.mode;
+        Start();
+        auto* network = dynamic_cast<platform::LocalAdNetwork*>(engine().sdk.ads.get());
+        ASSERT_NE(network, nullptr);
+        if (c.outcome) network->Choose(*c.outcome);
+        const json zone = Entry("receivers", "blackMarket");
+        ASSERT_TRUE(zone.is_object());
+        const glm::vec2 at{zone["position"][0].get<float>(), zone["position"][2].get<float>()};
+        ASSERT_TRUE(WalkTo({at.x, -5}, 10)); // round the pit's south-west corner
+        ASSERT_TRUE(WalkTo(at, 10));
+        const bool opened = Until([&] { return Entry("customers", "blackMarket")["open"]; }, 4);
+        EXPECT_EQ(opened, c.opens);
+        if (c.opens) {
+            ASSERT_TRUE(Until([&] { return Sales() == 40; }, 6)) << "five bones at eight";
+            ASSERT_TRUE(Until([&] { return !Entry("customers", "blackMarket")["open"]; }, 10));
+            const int sold = Sales();
+            Frames(180); // still standing in the zone, now closed
+            EXPECT_EQ(Sales(), sold);
+        } else {
+            Frames(180);
+            EXPECT_EQ(Sales(), 0);
+            EXPECT_EQ(State()["bones"]["bone1"], 7) << "nothing sold";
+        }
+        session->Quit();
+        session.reset();
+    }
 }
 
 } // namespace
