@@ -76,12 +76,13 @@ void BuildGameScene(Engine& engine) {
     // The bones flying to the player belong to the scene that launched them.
     BoneScript::ClearMoveBones();
 
-    BuildPresentation(engine);
+    ParticleManager* particles = BuildPresentation(engine, tuning.particles);
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     const CameraRig cameras = BuildCameras(engine, *gm, tuning.cameras);
     BuildPlaceholders(engine, *gm);
     BuildTransfers(engine, tuning.transfers);
     const std::vector<WorkPlace*> workplaces = BuildIslands(engine, tuning, *gm);
+    DressParticles(*particles, tuning.islands, workplaces, tuning.particles);
     const Interface ui = BuildInterface(engine, *gm, tuning.hud);
     PlayerScript* player = BuildThePlayer(engine, tuning, ui, *gm, workplaces);
     for (platform::VirtualCamera* shot : cameras.shots)

@@ -7,6 +7,7 @@
 #include "scenes/Interface.h"
 #include "scenes/Island.h"
 #include "scenes/Museum.h"
+#include "scenes/Presentation.h"
 #include "scenes/Transfers.h"
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct Tuning {
     TransfersTuning transfers;
     FeedbackTuning feedback;
     std::vector<MuseumTuning> museums{MuseumTuning{}}; // by island id
+    ParticleTuning particles;
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;
