@@ -199,6 +199,7 @@ void Corv::Hide::Initialize() {
     shell.AddComponent<OtherSettings>();
     shell.AddComponent<SDKScript>();
     shell.AddComponent<Corv>();
+    if (Settings && Settings->releaseSettings.checkPrivacyPolicy) CheckPrivacyPolicy();
     init.StartSequence(Timer(0.25f, [] { LoadScript::AddLoadOperation(false, "Init"); }));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/sdk/Browser.h"
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -96,6 +97,10 @@ struct Sdk {
     std::unique_ptr<SocialSdk> social;
     std::unique_ptr<ProgressionAnalytics> progression = std::make_unique<ProgressionAnalytics>();
     std::unique_ptr<EventStream> eventStream;
+    std::unique_ptr<Browser> browser;
+    // Saves a picture of the screen as it is drawn at the end of this frame; empty where there
+    // is no screen (headless).
+    std::function<void(const std::filesystem::path& file)> captureScreen;
 };
 
 } // namespace platform

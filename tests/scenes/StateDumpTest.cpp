@@ -33,10 +33,11 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
     EXPECT_EQ(Keys(state),
-              (std::vector<std::string>{"bones", "bonesInFlight", "camera", "console", "feedback",
-                                        "frames", "isGame", "itemsInFlight", "money", "museum",
-                                        "particles", "player", "receivers", "scene", "settings",
-                                        "stands", "time", "ui", "workplaces"}));
+              (std::vector<std::string>{"bones",    "bonesInFlight", "camera",    "console",
+                                        "feedback", "frames",        "isGame",    "itemsInFlight",
+                                        "money",    "museum",        "particles", "player",
+                                        "privacy",  "receivers",     "scene",     "settings",
+                                        "stands",   "time",          "ui",        "workplaces"}));
     EXPECT_EQ(Keys(state["ui"]),
               (std::vector<std::string>{"level", "money", "panels", "settings"}));
     EXPECT_EQ(Keys(state["player"]),
