@@ -93,6 +93,7 @@ void BuildGameScene(Engine& engine) {
     CameraManager* director = BuildFeedback(engine, ui, tuning.feedback);
     director->gameObject().SetParent(&player->gameObject(), false);
     director->transform().localPosition = {0, 1.5f, 0};
+    BuildLevelSpawner(engine, tuning.levels);
     BuildFade(engine, ui);
 }
 

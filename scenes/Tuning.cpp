@@ -35,6 +35,7 @@ Tuning Tuning::Parse(const std::string& text, platform::Console& console) {
     r.Section("transfers", [&](TuningReader& s) { t.transfers.Read(s); });
     r.Section("feedback", [&](TuningReader& s) { t.feedback.Read(s); });
     r.Section("particles", [&](TuningReader& s) { t.particles.Read(s); });
+    r.Section("levels", [&](TuningReader& s) { t.levels.Read(s); });
     if (r.Has("museums")) {
         t.museums.clear();
         r.List("museums", [&](TuningReader& s, int) { t.museums.emplace_back().Read(s); });

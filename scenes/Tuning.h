@@ -6,6 +6,7 @@
 #include "scenes/Feedback.h"
 #include "scenes/Interface.h"
 #include "scenes/Island.h"
+#include "scenes/Levels.h"
 #include "scenes/Museum.h"
 #include "scenes/Presentation.h"
 #include "scenes/Transfers.h"
@@ -26,6 +27,7 @@ struct Tuning {
     FeedbackTuning feedback;
     std::vector<MuseumTuning> museums{MuseumTuning{}}; // by island id
     ParticleTuning particles;
+    LevelsTuning levels;
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;
