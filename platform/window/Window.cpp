@@ -48,6 +48,8 @@ std::string KeyName(SDL_Keycode key) {
         return "escape";
     case SDLK_RETURN:
         return "return";
+    case SDLK_BACKSPACE:
+        return "backspace";
     default:
         return {};
     }
