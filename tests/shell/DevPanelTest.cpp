@@ -4,6 +4,7 @@
 #include "museum/WorkPlace.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 #include "shell/save/Nrbf.h"
 #include "shell/save/SaveStore.h"
@@ -77,6 +78,8 @@ TEST_F(Dev, KeyOpensThePanelWhoseFieldSetsTheLevelAndReloadRestarts) {
     Type({DevPanelKey::kKey});
     EXPECT_EQ(Panels(), (nlohmann::ordered_json{"dev"}));
     Type({"1", "2"});
+    EXPECT_EQ(engine().Find("Field")->FindChild("Text")->GetComponent<platform::Text>()->text,
+              "12");
     TapButton("SetLevel");
     EXPECT_EQ(Corv::SaveData->level, 12);
     Type({"backspace", "backspace", "a", "b"});
