@@ -1,5 +1,6 @@
 #include "shell/LevelSpawnManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SaturatingAdd.h"
 #include "platform/render/Render.h"
 #include "shell/Corv.h"
 #include <algorithm>
@@ -22,7 +23,7 @@ void LevelSpawnManager::OnDestroy() {
 
 void LevelSpawnManager::SetValues() {
     const int level = Corv::GetLevel();
-    levelNumber = level + 1;
+    levelNumber = platform::SaturatingAdd(level, 1);
     for (int n = 1; n <= levelCount; ++n)
         lvlList.push_back(n);
     if (level >= int(lvlList.size())) {
@@ -32,7 +33,8 @@ void LevelSpawnManager::SetValues() {
         looped = true;
     }
     if (looped && !lvlList.empty())
-        loops = (level - int(tutorialLevels.size())) / int(lvlList.size());
+        loops =
+            int(((long long)level - (long long)tutorialLevels.size()) / (long long)lvlList.size());
 }
 
 int LevelSpawnManager::ChooseTemplate() const {
