@@ -22,7 +22,9 @@ struct ParticleTuning {
 };
 
 // The scene's sound and effect players:
-//   SoundManager (its clips synthesised), ParticleManager → Particles (one emitter per kind)
+//   SoundManager (its clips synthesised)
+//   ParticleManager → Unlock, BrickBreak0, NextStage, ... (one ParticleEmitter per kind, named
+//   after it)
 // Adds "particles" to the state dump.
 ParticleManager* BuildPresentation(platform::Engine& engine, const ParticleTuning& tuning);
 
