@@ -59,7 +59,9 @@ TEST_F(LevelSpawn, PlaysEveryTemplateOnceThenCyclesTheOthers) {
         LevelSpawnManager* s = Spawner(c.level, c.count, c.tutorials, false);
         EXPECT_EQ(s->ChooseTemplate(), c.chosen);
         EXPECT_EQ(s->levelNumber, c.level + 1);
-        if (s->looped) EXPECT_EQ(s->loops, c.loops);
+        if (s->looped) {
+            EXPECT_EQ(s->loops, c.loops);
+        }
         engine.Destroy(&s->gameObject());
     }
 }
@@ -107,6 +109,36 @@ TEST_F(LevelSpawn, OpenThisLevelReplacesTheNumberedTemplatesAndSpawnFalseSpawnsN
     Spawner(0, 1, {}, false);
     EXPECT_FALSE(LevelSpawnManager::currentLevel);
     EXPECT_EQ(engine.Find("Level 1"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using testing_support::ShellFixture;
+
+// The game scene's spawner, turned on by its tuning: a level counter set from the developer
+// panel takes effect at the next scene load.
+TEST(LevelSpawnInGame, TheDeveloperLevelChoosesTheTemplateAtTheNextLoad) {
+    ShellFixture game;
+    game.WriteAsset("Tuning.json",
+                    R"({"levels": {"spawn": true, "levelCount": 4, "tutorialLevels": [1]}})");
+    std::filesystem::create_directories(game.assets.path / "Levels");
+    for (int n = 1; n <= 4; ++n)
+        std::ofstream(game.assets.path / "Levels" / ("Level " + std::to_string(n) + ".json"))
+            << R"({"pieces": [{"mesh": "Box"}]})";
+    game.StartInGame();
+    ASSERT_TRUE(LevelSpawnManager::currentLevel);
+    EXPECT_EQ(LevelSpawnManager::currentLevel->name, "Level 1");
+
+    Corv::SaveData->level = 5; // as the panel's SET LEVEL leaves it
+    const LevelSpawnManager* before = LevelSpawnManager::scr.Get();
+    Corv::ReloadScene(1);
+    ASSERT_TRUE(game.RunUntil([&] { return LevelSpawnManager::scr.Get() != before; }, 10));
+    game.Frames(1);
+    ASSERT_TRUE(LevelSpawnManager::currentLevel);
+    // Past the first pass: (5 - 1 tutorial) mod 3 left → the list 2, 3, 4 at index 1.
+    EXPECT_EQ(LevelSpawnManager::currentLevel->name, "Level 3");
 }
 
 } // namespace
