@@ -192,11 +192,15 @@ int main(int argc, char** argv) {
                   << "; close it first, or give this one its own --data-dir\n";
         return 3;
     }
+    std::vector<std::filesystem::path> requestedShots; // the game's own, of this frame
     if (window) {
         engine.SetAudio(platform::OpenAudio(engine.console));
         if (engine.audio().backendName() == "null" && !verbose)
             std::cerr << "bonepit: no sound device could be opened; playing without sound\n";
         engine.render = [&] { window->Render(engine); };
+        engine.sdk.captureScreen = [&](const std::filesystem::path& file) {
+            requestedShots.push_back(file);
+        };
         if (verbose) std::cerr << "bonepit: " << window->glDescription() << "\n";
     }
     std::vector<double> frameCosts;
@@ -252,6 +256,11 @@ int main(int argc, char** argv) {
                 }
                 ++nextShot;
             }
+            for (const auto& file : requestedShots) {
+                std::string error;
+                if (!window->SaveScreenshot(file, &error)) engine.console.Warning(error);
+            }
+            requestedShots.clear();
             window->Present();
             // A software renderer may present before it has drawn: the cost includes the drawing.
             if (measuring) window->FinishDrawing();

@@ -80,13 +80,14 @@ void BuildGameScene(Engine& engine) {
     // The bones flying to the player belong to the scene that launched them.
     BoneScript::ClearMoveBones();
 
-    BuildPresentation(engine);
+    ParticleManager* particles = BuildPresentation(engine, tuning.particles);
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     const CameraRig cameras = BuildCameras(engine, *gm, tuning.cameras);
     BuildPlaceholders(engine, *gm);
     BuildTransfers(engine, tuning.transfers);
     const std::vector<WorkPlace*> workplaces = BuildIslands(engine, tuning, *gm);
     BuildVisitors(engine, tuning, workplaces);
+    DressParticles(*particles, tuning.islands, workplaces, tuning.particles);
     const Interface ui = BuildInterface(engine, *gm, tuning.hud);
     PlayerScript* player = BuildThePlayer(engine, tuning, ui, *gm, workplaces);
     for (platform::VirtualCamera* shot : cameras.shots)
@@ -97,6 +98,7 @@ void BuildGameScene(Engine& engine) {
     CameraManager* director = BuildFeedback(engine, ui, tuning.feedback);
     director->gameObject().SetParent(&player->gameObject(), false);
     director->transform().localPosition = {0, 1.5f, 0};
+    BuildLevelSpawner(engine, tuning.levels);
     BuildFade(engine, ui);
     BuildBoosts(engine, ui, *gm, *player, tuning.boosts, tuning.hud);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/ElevatorPanelManager.h"
+#include "scenes/DevTools.h"
 #include "scenes/Panels.h"
 #include "scenes/Widgets.h"
 #include "scenes/tuning/TuningReader.h"
@@ -190,7 +191,8 @@ Interface BuildInterface(Engine& engine, GameManager& gm, const HudTuning& tunin
     GameObject* coinsPanel = AddPanel(engine, ui.canvas, "CoinsPanel", PanelType::coins);
     gm.money = Named<CurrencyScript>(engine, "Money", SafeArea(engine, coinsPanel));
     ui.settingsPanel = AddPanel(engine, ui.canvas, "SettingsPanel", PanelType::settings);
-    AddPanel(engine, ui.canvas, "DevPanel", PanelType::dev)->AddComponent<DisableOnRelease>();
+    ui.devPanel = AddPanel(engine, ui.canvas, "DevPanel", PanelType::dev);
+    ui.devPanel->AddComponent<DisableOnRelease>();
 
     BuildElevatorPanel(engine, ui.canvas, gm, tuning);
     engine.stateDump.Add(DumpUi, ui.canvas);
@@ -212,6 +214,7 @@ void BuildHud(Engine& engine, const Interface& ui, GameManager& gm, const HudTun
     DressEnd(engine, ui.losePanel, false, tuning);
     BuildLevelUpPanel(engine, ui.canvas, tuning);
     BuildSavingNotice(engine, ui.canvas, tuning);
+    DressDevPanel(engine, ui, tuning);
 }
 
 void DressBoneCounter(BoneDisplayer& counter, platform::Camera& camera, const HudTuning& tuning) {

@@ -33,6 +33,7 @@ struct Interface {
     platform::GameObject* menuPanel = nullptr;
     platform::GameObject* gamePanel = nullptr;
     platform::GameObject *winPanel = nullptr, *losePanel = nullptr, *settingsPanel = nullptr;
+    platform::GameObject* devPanel = nullptr;
     platform::GameObject* gameArea = nullptr;  // the game panel's safe area
     platform::GameObject* levelArea = nullptr; // the level panel's safe area
     platform::FloatingJoystick* joystick = nullptr;

@@ -8,7 +8,9 @@
 #include "scenes/Feedback.h"
 #include "scenes/Interface.h"
 #include "scenes/Island.h"
+#include "scenes/Levels.h"
 #include "scenes/Museum.h"
+#include "scenes/Presentation.h"
 #include "scenes/Transfers.h"
 #include "scenes/Visitors.h"
 #include <string>
@@ -30,6 +32,8 @@ struct Tuning {
     std::vector<CustomersTuning> customers{CustomersTuning{}}; // by island id
     VisitorsTuning visitors;
     BoostTuning boosts;
+    ParticleTuning particles;
+    LevelsTuning levels;
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;

@@ -7,6 +7,7 @@
 #include "shell/FadeScript.h"
 #include "shell/Initialize.h"
 #include "shell/LoadScript.h"
+#include "shell/Screenshots.h"
 #include "shell/save/SaveStore.h"
 #include "ui/GameSettings.h"
 #include "ui/PanelManager.h"
@@ -199,6 +200,9 @@ void Corv::Hide::Initialize() {
     shell.AddComponent<OtherSettings>();
     shell.AddComponent<SDKScript>();
     shell.AddComponent<Corv>();
+    if (Settings && Settings->releaseSettings.screenshotTool)
+        shell.AddComponent<Corv_Screenshots>();
+    if (Settings && Settings->releaseSettings.checkPrivacyPolicy) CheckPrivacyPolicy();
     init.StartSequence(Timer(0.25f, [] { LoadScript::AddLoadOperation(false, "Init"); }));
 }
 

@@ -14,6 +14,7 @@
 namespace Corvanth {
 
 class Initialize;
+class AlertDialog;
 namespace save {
 class SaveStore;
 }
@@ -79,6 +80,12 @@ class Corv : public platform::Component {
         static void LoadSaveData();
         static void LoadData();
         static void SetFrameRate();
+
+        // The privacy consent step: holds scene loading behind a dialog until the policy is
+        // accepted; nothing when it already is.
+        static void CheckPrivacyPolicy();
+        static void ShowPrivacyPolicy();
+        static inline platform::Ref<AlertDialog> privacyDialog;
 
         // Silent in every build: the shell's own diagnostics go nowhere.
         static void Log(const std::string&, const platform::GameObject* = nullptr) {}

@@ -108,6 +108,8 @@ bool SettingsData::FromJson(const std::string& text, SettingsData& out, Problems
     release.Read("privacyPolicyTitle", s.releaseSettings.privacyPolicyTitle);
     release.Read("privacyPolicyURL", s.releaseSettings.privacyPolicyURL);
     release.Read("privacyPolicyDescription", s.releaseSettings.privacyPolicyDescription);
+    release.Read("checkPrivacyPolicy", s.releaseSettings.checkPrivacyPolicy);
+    release.Read("screenshotTool", s.releaseSettings.screenshotTool);
     release.WarnUnknown();
     Group load(root, "loadSettings", problems);
     load.Read("loadSaveData", s.loadSettings.loadSaveData);
@@ -159,7 +161,9 @@ std::string SettingsData::ToJson() const {
                           : "development"},
         {"privacyPolicyTitle", releaseSettings.privacyPolicyTitle},
         {"privacyPolicyURL", releaseSettings.privacyPolicyURL},
-        {"privacyPolicyDescription", releaseSettings.privacyPolicyDescription}};
+        {"privacyPolicyDescription", releaseSettings.privacyPolicyDescription},
+        {"checkPrivacyPolicy", releaseSettings.checkPrivacyPolicy},
+        {"screenshotTool", releaseSettings.screenshotTool}};
     const glm::vec4& c = loadSettings.loadingColor;
     j["loadSettings"] = {
         {"loadSaveData", loadSettings.loadSaveData},

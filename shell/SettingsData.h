@@ -19,6 +19,10 @@ struct SettingsData {
         std::string privacyPolicyTitle;
         std::string privacyPolicyURL;
         std::string privacyPolicyDescription;
+        // Whether the start-up runs the privacy consent step (this game ships without it).
+        bool checkPrivacyPolicy = false;
+        // Whether the shell carries the developer screenshot and pause keys ("s", "f").
+        bool screenshotTool = false;
     };
     struct LoadSettings {
         enum class LoadingType { directly = 0, async = 1 };

@@ -2,6 +2,6 @@
 #include <nlohmann/json.hpp>
 
 namespace Corvanth {
-// "isGame" and the "settings" in use.
+// "isGame", the "settings" in use and the "privacy" consent (dialog up, policy accepted).
 void DumpShell(nlohmann::ordered_json& state);
 } // namespace Corvanth

@@ -30,6 +30,7 @@ Engine::Engine()
     physicsSimulation = [this](float dt) { physicsWorld->Step(dt); };
     console.SetClock([this] { return time.unscaledTime; });
     sdk.social = std::make_unique<SocialSdk>(console);
+    sdk.browser = std::make_unique<SystemBrowser>(console);
 }
 
 Engine::~Engine() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/render/ParticleEmitter.h"
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -30,13 +31,6 @@ class MeshRenderer : public Component {
   public:
     MeshKind mesh = MeshKind::Box;
     MaterialRef material;
-};
-
-// A particle burst at the object's position. The renderer draws what Play starts.
-class ParticleEmitter : public Component {
-  public:
-    void Play() { ++plays; }
-    int plays = 0;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/sdk/Ads.h"
+#include "platform/sdk/Browser.h"
 #include "platform/sdk/SaveTransfer.h"
 #include <filesystem>
 #include <functional>
@@ -101,6 +102,10 @@ struct Sdk {
     std::unique_ptr<SaveTransfer> saveTransfer; // null: the player keeps no files here
     std::unique_ptr<AdNetwork> ads = std::make_unique<LocalAdNetwork>();
     bool internetReachable = true; // what the device reports; the ad events carry it
+    std::unique_ptr<Browser> browser;
+    // Saves a picture of the screen as it is drawn at the end of this frame; empty where there
+    // is no screen (headless).
+    std::function<void(const std::filesystem::path& file)> captureScreen;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/window/GlApi.h"
+#include "platform/window/ParticleRenderer.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/UiRenderer.h"
 #include <SDL.h>
@@ -47,6 +48,8 @@ std::string KeyName(SDL_Keycode key) {
         return "escape";
     case SDLK_RETURN:
         return "return";
+    case SDLK_BACKSPACE:
+        return "backspace";
     default:
         return {};
     }
@@ -79,6 +82,7 @@ Window::Window() = default;
 Window::~Window() {
     if (drawn) glDeleteSync(static_cast<GLsync>(drawn));
     scene.reset();
+    particles.reset();
     ui.reset();
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(Sdl(window));
@@ -132,6 +136,11 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     std::string shaderError;
     if (!scene->Init(&shaderError)) {
         if (error) *error = "scene shader: " + shaderError;
+        return false;
+    }
+    particles = std::make_unique<ParticleRenderer>();
+    if (!particles->Init(&shaderError)) {
+        if (error) *error = "particle shader: " + shaderError;
         return false;
     }
     UpdateSizes();
@@ -266,6 +275,7 @@ void Window::Render(Engine& engine) {
     const Camera* live = LiveCamera(engine);
     if (live && !live->isActiveAndEnabled()) live = nullptr;
     scene->Draw(engine, live, drawableSize);
+    particles->Draw(engine, live, drawableSize);
     if (ui) ui->Draw(engine, live, canvasSize(), drawableSize);
 }
 

@@ -9,6 +9,7 @@
 namespace platform {
 
 class SceneRenderer;
+class ParticleRenderer;
 class UiRenderer;
 
 struct WindowOptions {
@@ -57,6 +58,7 @@ class Window {
     void* window = nullptr; // SDL_Window
     void* context = nullptr;
     std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<ParticleRenderer> particles;
     std::unique_ptr<UiRenderer> ui;
     // Looked up again only when the scene they belonged to is gone.
     Ref<Camera> camera;

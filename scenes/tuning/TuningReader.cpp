@@ -67,6 +67,26 @@ void TuningReader::Count(const char* name, int& value, int minimum) {
     value = int(v);
 }
 
+void TuningReader::Flag(const char* name, bool& value) {
+    if (const json* j = Find(name, "true or false", &json::is_boolean)) value = j->get<bool>();
+}
+
+void TuningReader::Counts(const char* name, std::vector<int>& value, int minimum) {
+    const std::string expected = "a list of whole numbers >= " + std::to_string(minimum);
+    const json* j = Find(name, expected.c_str(), &json::is_array);
+    if (!j) return;
+    std::vector<int> read;
+    for (const json& v : *j) {
+        if (!v.is_number_integer() || v.get<long long>() < minimum ||
+            v.get<long long>() > 1'000'000'000) {
+            Fault(Child(name), expected, *j);
+            return;
+        }
+        read.push_back(int(v.get<long long>()));
+    }
+    value = std::move(read);
+}
+
 void TuningReader::Text(const char* name, std::string& value) {
     if (const json* j = Find(name, "a text", &json::is_string)) value = j->get<std::string>();
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace scenes {
 
@@ -22,6 +23,9 @@ class TuningReader {
     void Number(const char* name, float& value, float minimum = -1e30f);
     void Count(const char* name, int& value, int minimum = 0);
     void Text(const char* name, std::string& value);
+    void Flag(const char* name, bool& value);
+    // A list of whole numbers; one bad entry keeps the whole default list.
+    void Counts(const char* name, std::vector<int>& value, int minimum = 0);
     void Color(const char* name, glm::vec4& value);
     void Vector(const char* name, glm::vec2& value);
     void Vector(const char* name, glm::vec3& value);

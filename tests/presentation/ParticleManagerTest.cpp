@@ -1,6 +1,13 @@
 #include "presentation/ParticleManager.h"
+#include "economy/GameManager.h"
+#include "museum/DinoStand.h"
+#include "museum/WorkPlace.h"
 #include "platform/core/Engine.h"
+#include "scenes/Digging.h"
+#include "scenes/Presentation.h"
+#include "tests/shell/ShellFixture.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -32,6 +39,75 @@ TEST(ParticleManager, MovesTheOneEmitterOfAKindAndPlaysIt) {
     // The values scene entries refer to.
     EXPECT_EQ(int(Kind::BrickBreak1), 4);
     EXPECT_EQ(int(Kind::BrickBreak2), 5);
+}
+
+} // namespace
+
+namespace {
+
+using testing_support::ShellFixture;
+
+// Every kind of the game scene starts a burst of its own: on the next frame its emitter holds
+// that many live particles from the last place asked, a brick's dust is in its island's brick
+// colour, and the burst falls and is gone after its longest life.
+TEST(ParticleManager, EachKindOfTheGameSceneStartsItsOwnBurst) {
+    ShellFixture game;
+    game.StartInGame();
+    ASSERT_TRUE(ParticleManager::scr);
+    ParticleManager& manager = *ParticleManager::scr;
+    const scenes::PitTuning pit; // the shipped first island keeps the default brick colour
+    std::set<const platform::ParticleEmitter*> emitters;
+    for (Kind kind : kAllParticleTypes) {
+        SCOPED_TRACE(ParticleTypeName(kind));
+        platform::ParticleEmitter* emitter = manager.EmitterOf(kind);
+        ASSERT_NE(emitter, nullptr);
+        emitters.insert(emitter);
+        emitter->Clear(); // the layer's dust at the start
+        emitter->bursts = 0;
+        const glm::vec3 at{3, 2, 1};
+        for (int i = 0; i < 3; ++i)
+            manager.PlayParticle(kind, at - glm::vec3(float(2 - i)));
+        EXPECT_TRUE(emitter->particles().empty());
+        emitter->Emit();
+        ASSERT_EQ(int(emitter->particles().size()), emitter->burst.count);
+        EXPECT_GT(emitter->burst.count, 0);
+        for (const auto& p : emitter->particles())
+            EXPECT_EQ(p.position, at);
+    }
+    EXPECT_EQ(emitters.size(), std::size(kAllParticleTypes));
+    const auto& dust = manager.EmitterOf(Kind::BrickBreak0)->burst.palette;
+    EXPECT_NE(std::find(dust.begin(), dust.end(), pit.brickColor), dust.end());
+
+    game.Frames(1); // requests already thrown make no second burst
+    int bursts = 0;
+    for (const platform::ParticleEmitter* e : emitters)
+        bursts += e->bursts;
+    EXPECT_EQ(bursts, int(std::size(kAllParticleTypes)));
+    const platform::ParticleEmitter& unlock = *manager.EmitterOf(Kind::Unlock);
+    const float startY = unlock.particles().front().position.y;
+    game.Frames(10);
+    EXPECT_NE(unlock.particles().front().position.y, startY);
+    game.Frames(int(4 / ShellFixture::kFrame));
+    EXPECT_EQ(platform::ParticleEmitter::Count(game.engine()).live, 0);
+}
+
+// A stand's confetti is the confetti burst, and a paused game holds every particle still.
+TEST(ParticleManager, StandConfettiBurstsAndPausedTimeFreezesIt) {
+    ShellFixture game;
+    game.StartInGame();
+    const WorkPlace* wp = GameManager::instance->workplaceNormal.Get();
+    ASSERT_TRUE(wp && !wp->dinoStands.empty() && wp->dinoStands[0]->psConfetti);
+    platform::ParticleEmitter& confetti = *wp->dinoStands[0]->psConfetti;
+    EXPECT_EQ(confetti.burst.count, scenes::ParticleTuning().confetti.count);
+    EXPECT_GE(confetti.burst.palette.size(), 3u);
+    confetti.Play();
+    game.Frames(2);
+    ASSERT_EQ(int(confetti.particles().size()), confetti.burst.count);
+    const auto before = confetti.particles().front().position;
+    game.engine().time.timeScale = 0;
+    game.Frames(30);
+    EXPECT_EQ(confetti.particles().front().position, before);
+    EXPECT_EQ(int(confetti.particles().size()), confetti.burst.count);
 }
 
 } // namespace

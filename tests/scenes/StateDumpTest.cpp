@@ -32,13 +32,31 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
         session.Step(1.0 / 60);
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
-    EXPECT_EQ(Keys(state),
-              (std::vector<std::string>{"ads",      "bones",    "bonesInFlight", "boosts",
-                                        "camera",   "console",  "customers",     "feedback",
-                                        "frames",   "isGame",   "itemsInFlight", "money",
-                                        "museum",   "player",   "receivers",     "scene",
-                                        "settings", "stands",   "tickets",       "time",
-                                        "ui",       "visitors", "workplaces"}));
+    EXPECT_EQ(Keys(state), (std::vector<std::string>{"ads",
+                                                     "bones",
+                                                     "bonesInFlight",
+                                                     "boosts",
+                                                     "camera",
+                                                     "console",
+                                                     "customers",
+                                                     "feedback",
+                                                     "frames",
+                                                     "isGame",
+                                                     "itemsInFlight",
+                                                     "money",
+                                                     "museum",
+                                                     "particles",
+                                                     "player",
+                                                     "privacy",
+                                                     "receivers",
+                                                     "scene",
+                                                     "settings",
+                                                     "stands",
+                                                     "tickets",
+                                                     "time",
+                                                     "ui",
+                                                     "visitors",
+                                                     "workplaces"}));
     EXPECT_EQ(Keys(state["ads"]),
               (std::vector<std::string>{"adText", "banner", "placement", "showing"}));
     ASSERT_EQ(state["boosts"].size(), 3u);

@@ -41,6 +41,15 @@ TEST(Tuning, ShippedDataReadsCleanAndMatchesTheDefaults) {
     EXPECT_EQ(shipped.visitors.standPoints, defaults.visitors.standPoints);
     EXPECT_EQ(shipped.visitors.exits, defaults.visitors.exits);
     EXPECT_EQ(shipped.visitors.looks.size(), defaults.visitors.looks.size());
+    ASSERT_EQ(shipped.particles.confetti.palette.size(),
+              defaults.particles.confetti.palette.size());
+    for (size_t i = 0; i < defaults.particles.confetti.palette.size(); ++i)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(shipped.particles.confetti.palette[i][c],
+                        defaults.particles.confetti.palette[i][c], 1.0 / 255);
+    EXPECT_EQ(shipped.particles.brickDust.count, defaults.particles.brickDust.count);
+    EXPECT_TRUE(shipped.particles.brickDust.palette.empty()) << "each island's brick colour";
+    EXPECT_EQ(shipped.levels.spawn, false);
 }
 
 // Each bad input costs only its own field: that field keeps its default, every other field is
