@@ -34,6 +34,7 @@ Tuning Tuning::Parse(const std::string& text, platform::Console& console) {
     r.Section("hud", [&](TuningReader& s) { t.hud.Read(s); });
     r.Section("transfers", [&](TuningReader& s) { t.transfers.Read(s); });
     r.Section("feedback", [&](TuningReader& s) { t.feedback.Read(s); });
+    r.Section("workers", [&](TuningReader& s) { t.workers.Read(s); });
     if (r.Has("museums")) {
         t.museums.clear();
         r.List("museums", [&](TuningReader& s, int) { t.museums.emplace_back().Read(s); });

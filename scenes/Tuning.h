@@ -8,6 +8,7 @@
 #include "scenes/Island.h"
 #include "scenes/Museum.h"
 #include "scenes/Transfers.h"
+#include "scenes/Workers.h"
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Tuning {
     TransfersTuning transfers;
     FeedbackTuning feedback;
     std::vector<MuseumTuning> museums{MuseumTuning{}}; // by island id
+    WorkersTuning workers;
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;

@@ -32,10 +32,16 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
         session.Step(1.0 / 60);
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
-    EXPECT_EQ(Keys(state), (std::vector<std::string>{
-                               "bones", "bonesInFlight", "camera", "console", "feedback", "frames",
-                               "isGame", "itemsInFlight", "money", "museum", "player", "receivers",
-                               "scene", "settings", "stands", "time", "ui", "workplaces"}));
+    EXPECT_EQ(
+        Keys(state),
+        (std::vector<std::string>{
+            "bones",    "bonesInFlight", "camera", "console", "employers", "feedback",  "frames",
+            "isGame",   "itemsInFlight", "money",  "museum",  "player",    "receivers", "scene",
+            "settings", "stands",        "time",   "ui",      "workers",   "workplaces"}));
+    ASSERT_EQ(state["employers"].size(), 3u) << "the three cards of the first island's house";
+    EXPECT_EQ(Keys(state["employers"][0]),
+              (std::vector<std::string>{"buildDino", "hired", "island", "level", "name", "price"}));
+    EXPECT_EQ(state["workers"], nlohmann::json::array()) << "nobody hired in a fresh game";
     EXPECT_EQ(Keys(state["ui"]),
               (std::vector<std::string>{"level", "money", "panels", "settings"}));
     EXPECT_EQ(Keys(state["player"]),
@@ -68,7 +74,8 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     const auto boot = scenes::DumpState(session.engine());
     EXPECT_FALSE(boot.contains("player"));
     EXPECT_FALSE(boot.contains("workplaces"));
-    for (const char* field : {"receivers", "stands", "museum", "camera", "feedback", "ui"})
+    for (const char* field :
+         {"receivers", "stands", "museum", "camera", "feedback", "ui", "employers", "workers"})
         EXPECT_FALSE(boot.contains(field)) << field;
     EXPECT_EQ(boot["scene"], 0);
     EXPECT_TRUE(boot.contains("money"));
