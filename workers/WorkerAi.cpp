@@ -51,6 +51,14 @@ glm::vec3 CustomerTarget(const WorkPlace& wp) {
     return wp.customer->payObject ? At(wp.customer->payObject.Get()) : At(wp.customer.Get());
 }
 
+// The elevator's top entry. Where the scene puts the "EleTop" trigger beside the shaft rather
+// than at its origin, the worker walks into the trigger, or it would never ride.
+glm::vec3 ElevatorTop(const ElevatorScript& elevator) {
+    for (const platform::GameObject* child : elevator.gameObject().children())
+        if (child->tag == "EleTop") return At(child);
+    return At(&elevator);
+}
+
 glm::vec3 EnterPoint(const WorkPlace& wp) {
     return wp.museum && wp.museum->enterPoint ? At(wp.museum->enterPoint.Get()) : At(&wp);
 }
@@ -66,7 +74,7 @@ void GoDown(PlayerScript& w, const WorkPlace& wp) {
         w.moveTarget = wp.ladder && wp.ladder->colTop ? At(wp.ladder->colTop.Get()) : At(&wp);
     } else {
         w.currentAction = Action::GoToElevatorTop;
-        w.moveTarget = At(wp.elevator.Get());
+        w.moveTarget = ElevatorTop(*wp.elevator);
     }
 }
 
