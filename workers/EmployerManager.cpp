@@ -17,6 +17,11 @@ namespace {
 void SetText(const platform::Ref<platform::Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
+// A curve's value as a whole number. A linear segment evaluated between its keys lands a hair
+// below the whole value it passes through (9 reads 8.9999995); that must not cost a bone.
+int Whole(float value) {
+    return int(std::floor(value + 1e-3f));
+}
 void Show(const platform::Ref<platform::GameObject>& object, bool on) {
     if (object && object->activeSelf() != on) object->SetActive(on);
 }
@@ -47,7 +52,7 @@ bool EmployerDisplay::Exist() const {
 }
 
 int EmployerDisplay::CapacityAt(int level) const {
-    return int(capacityValue.Evaluate(float(level)));
+    return Whole(capacityValue.Evaluate(float(level)));
 }
 
 // The card shows speedValue(L) percent, and the worker walks exactly that much faster.
@@ -104,7 +109,7 @@ void EmployerDisplay::Refresh() {
     SetText(txtLevel, shown);
     SetText(txtLevelNot, shown);
     SetText(txtCapacity, std::to_string(CapacityAt(level)));
-    SetText(txtSpeed, std::to_string(int(speedValue.Evaluate(float(level)))) + "%");
+    SetText(txtSpeed, std::to_string(Whole(speedValue.Evaluate(float(level)))) + "%");
     onActive.Invoke();
 }
 

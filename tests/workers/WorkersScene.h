@@ -25,6 +25,16 @@ struct WorkersScene {
     static constexpr double kFrame = 1.0 / 60.0;
 
     void Start(const Corvanth::SaveData& save, uint64_t seed = 1) {
+        Launch(save, seed);
+        for (int i = 0; i < 600 && engine().activeSceneIndex() != 1; ++i)
+            Step();
+        Frames(30);
+        engine().input.PointerDown({360, 700});
+        engine().input.PointerUp({360, 700});
+        Frames(1);
+    }
+    // The game with this save, not yet stepped.
+    void Launch(const Corvanth::SaveData& save, uint64_t seed = 1) {
         const std::vector<uint8_t> bytes = Corvanth::save::Serialize(save);
         std::ofstream(data.path / "save.data", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -33,12 +43,6 @@ struct WorkersScene {
         options.assetsDir = BONEPIT_TEST_ASSETS;
         options.seed = seed;
         session = std::make_unique<scenes::Session>(options);
-        for (int i = 0; i < 600 && engine().activeSceneIndex() != 1; ++i)
-            Step();
-        Frames(30);
-        engine().input.PointerDown({360, 700});
-        engine().input.PointerUp({360, 700});
-        Frames(1);
     }
     // A save at `stage` with `money`, and the first island's employers of the given names hired
     // at level 0.
