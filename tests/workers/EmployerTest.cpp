@@ -48,9 +48,10 @@ TEST_F(Employers, AHireNeedsThePriceInFullAndIsSavedAndReportedOnce) {
         EXPECT_EQ(saved.employersLevel && saved.employersLevel->Contains("Ada"), c.hired);
         EXPECT_EQ(saved.employerBuild && saved.employerBuild->Contains("Ada"), c.hired);
         if (c.hired)
-            EXPECT_EQ(engine().console.Count(platform::LogLevel::Info,
-                                             "island = normal\nisland_stage = 3\nemployerNumber = 1"),
-                      1);
+            EXPECT_EQ(
+                engine().console.Count(platform::LogLevel::Info,
+                                       "island = normal\nisland_stage = 3\nemployerNumber = 1"),
+                1);
         session.reset();
     }
 }
@@ -114,8 +115,7 @@ TEST_F(Employers, HiredWorkersComeBackStaggeredByCardIndex) {
         ASSERT_TRUE(Until(
             [&] {
                 return engine().activeSceneIndex() == 1 && GameManager::instance &&
-                       workPlace().employerManager &&
-                       manager().gameObject().activeInHierarchy();
+                       workPlace().employerManager && manager().gameObject().activeInHierarchy();
             },
             10));
         platform::GameObject* house = &manager().gameObject();
