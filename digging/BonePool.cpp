@@ -17,9 +17,21 @@ void BonePool::OnStart() {
     }
 }
 
+// In rotation, passing over bones still out (lying or flying), so a bone lying in the pit is
+// not snatched away from under a worker while a free one waits; only with every bone out is
+// the oldest taken over.
 BoneScript* BonePool::GetBone() {
     if (pool.empty()) return nullptr;
-    BoneScript* bone = pool[size_t(index) % pool.size()].Get();
-    ++index;
-    return bone;
+    const size_t n = pool.size();
+    size_t pick = size_t(index) % n;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (size_t(index) + k) % n;
+        if (pool[i] && !pool[i]->gameObject().activeSelf()) {
+            pick = i;
+            break;
+        }
+    }
+    index = int(pick) + 1;
+    ++released;
+    return pool[pick].Get();
 }

@@ -231,9 +231,11 @@ PlayerScript* BuildWorker(platform::Engine& engine, const WorkersTuning& t, Work
     model->AddComponent<AnimationHandle>();
     auto* trigger = model->AddComponent<platform::CapsuleCollider>();
     trigger->isTrigger = true;
-    trigger->radius = 0.5f;
-    trigger->height = 1.8f;
-    trigger->center = {0, 0.9f, 0};
+    // In the pit a worker walks at its bricks' middle height: its trigger reaches below the
+    // floor, wide at the floor, so it touches the bones lying there.
+    trigger->radius = 0.6f;
+    trigger->height = 2.6f;
+    trigger->center = {0, 0.5f, 0};
     trigger->SetEnabled(false); // on once the worker walks
     const MaterialRef body = platform::MakeMaterial("worker-body", t.body);
     const MaterialRef cap = platform::MakeMaterial("worker-cap", t.cap);

@@ -111,6 +111,18 @@ void NextStandOr(PlayerScript& w, const WorkPlace& wp, Action none) {
     }
 }
 
+// The way up's bottom sinks with the pit: a worker heading for it (or climbing down to it)
+// follows it, or a layer cleared meanwhile leaves it waiting where the bottom used to be.
+void FollowMovingTarget(PlayerScript& w, const WorkPlace& wp) {
+    if (w.currentAction == Action::GoToLadderBottom && wp.ladder && wp.ladder->colBot)
+        w.moveTarget = At(wp.ladder->colBot.Get());
+    else if (w.currentAction == Action::MoveLadderDown && wp.ladder && wp.ladder->colBot)
+        w.moveTarget = At(wp.ladder->colBot.Get()) + 10.0f * glm::vec3(0, -1, 0);
+    else if (w.currentAction == Action::GoToElevatorBottom && wp.elevator &&
+             wp.elevator->trBotCollider)
+        w.moveTarget = At(wp.elevator->trBotCollider.Get());
+}
+
 // Its bones are delivered: back the way it came.
 void Delivered(PlayerScript& w, const WorkPlace& wp) {
     w.isMoving = true;
@@ -138,6 +150,7 @@ void PlayerScript::MoveAI() {
     if (isPlayer) return;
     // The car places its rider every frame until it arrives.
     if (inElevator) return;
+    if (myWorkPlace) FollowMovingTarget(*this, *myWorkPlace);
     const glm::vec3 to = moveTarget - transform().position();
     const float length = glm::length(to);
     moveDirection = length > 0.00001f ? to / length : glm::vec3(0.0f);
