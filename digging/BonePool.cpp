@@ -23,15 +23,15 @@ void BonePool::OnStart() {
 BoneScript* BonePool::GetBone() {
     if (pool.empty()) return nullptr;
     const size_t n = pool.size();
-    size_t pick = size_t(index) % n;
+    size_t pick = next % n;
     for (size_t k = 0; k < n; ++k) {
-        const size_t i = (size_t(index) + k) % n;
+        const size_t i = (next + k) % n;
         if (pool[i] && !pool[i]->gameObject().activeSelf()) {
             pick = i;
             break;
         }
     }
-    index = int(pick) + 1;
-    ++released;
+    next = pick + 1;
+    ++index;
     return pool[pick].Get();
 }

@@ -26,7 +26,7 @@ struct WorkerSoak : testing_support::WorkersScene, ::testing::TestWithParam<uint
     Ledger Count() {
         Ledger l;
         WorkPlace& wp = workPlace();
-        l.released = wp.bonePool->released;
+        l.released = wp.bonePool->index;
         for (const auto& bone : wp.bonePool->pool) {
             if (!bone || !bone->gameObject().activeSelf()) continue;
             (bone->moveToPlayer ? l.inFlight : l.lying) += 1;
