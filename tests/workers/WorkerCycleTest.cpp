@@ -1,4 +1,6 @@
 #include "museum/DinoStand.h"
+#include "museum/MuseumScript.h"
+#include "presentation/CameraManager.h"
 #include "tests/workers/WorkersScene.h"
 #include "workers/WorkersDump.h"
 #include <gtest/gtest.h>
@@ -74,6 +76,56 @@ TEST(WorkerCycle, RunsTheWholeLoopAndHandsItsBagIn) {
         EXPECT_EQ(stand.payTypes[0].have, c.build ? w.capacityInt : 0);
         EXPECT_EQ(sold, c.build ? 0 : w.capacityInt);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A worker paying at a stand that someone else finishes turns to the next open stand, or goes
+// selling through the museum's entrance when none is left.
+TEST(WorkerCycle, AStandFinishedUnderAPayingWorkerSendsItOn) {
+    WorkersScene s;
+    s.Start(WorkersScene::Save(3, 0, {"Ada"}));
+    PlayerScript& w = s.worker(0);
+    ASSERT_TRUE(s.Until([&] { return w.currentAction == PlayerScript::AiAction::GoDino; }, 90));
+    std::vector<DinoStand*> stands;
+    for (const auto& stand : s.workPlace().dinoStands)
+        stands.push_back(stand.Get());
+    auto complete = [](DinoStand& stand) {
+        PayObject& r = *stand.payObject;
+        const int rest = r.payTypes[0].NeedToSend();
+        r.SendValue(PayType::Bones, rest);
+        r.AddValue(PayType::Bones, rest);
+    };
+    complete(*stands[0]); // Fish: Dino1 is open
+    EXPECT_EQ(w.currentAction, PlayerScript::AiAction::GoDino);
+    EXPECT_EQ(w.moveTarget, stands[1]->payObject->transform().position());
+    EXPECT_TRUE(w.isMoving);
+    complete(*stands[1]); // the level's last: the next level's stands are not out yet
+    EXPECT_EQ(w.currentAction, PlayerScript::AiAction::ExitMuseumToSell);
+    EXPECT_EQ(w.moveTarget, s.workPlace().museum->enterPoint->transform.position());
+}
+
+// The house appears when the workplace reaches its stage, announced by its shot once.
+TEST(WorkerCycle, TheHouseAppearsAtItsStageWithOneShot) {
+    WorkersScene s;
+    s.Start(WorkersScene::Save(2, 0));
+    platform::GameObject& house = s.manager().gameObject();
+    EXPECT_FALSE(house.activeSelf());
+    auto shots = [&] {
+        int n = 0;
+        for (const auto& cam : CameraManager::scr->cameraQueue)
+            n += cam.Get() == s.workPlace().camEmployer.Get();
+        return n;
+    };
+    s.workPlace().NextStage();
+    EXPECT_EQ(shots(), 1);
+    s.Frames(1);
+    EXPECT_TRUE(house.activeSelf());
+    s.Until([&] { return shots() == 0; }, 5);
+    s.workPlace().NextStage();
+    EXPECT_EQ(shots(), 0);
 }
 
 } // namespace
