@@ -1,4 +1,5 @@
 #include "monetisation/ButtonTimer.h"
+#include "player/LadderScript.h"
 #include "tests/workers/WorkersScene.h"
 #include "transfers/PaySender.h"
 #include "workers/WorkersDump.h"
@@ -94,6 +95,49 @@ TEST(WorkerMend, PlayerOnlyZonesIgnoreWorkers) {
     EXPECT_EQ(customer->enters, 0) << "no rewarded advertisement for the black market";
     EXPECT_EQ(gm.bikeButton->clicks, clicks) << "no bike offer";
     EXPECT_FALSE(s.workPlace().objShop->activeSelf()) << "no shop";
+}
+
+} // namespace
+
+namespace {
+
+// With every car taken a worker at the elevator's top waits in its trigger, and rides as soon as
+// a car is free.
+TEST(WorkerElevator, AWorkerAtAFullElevatorTakesTheNextFreeCar) {
+    WorkersScene s;
+    s.Launch(WorkersScene::Save(10, 0, {"Ada"}));
+    ASSERT_TRUE(
+        s.Until([&] { return s.engine().activeSceneIndex() == 1 && GameManager::instance; }, 10));
+    ElevatorScript& elevator = *s.workPlace().elevator;
+    // Every car taken by others, held at the start of their rides.
+    auto hold = [&] {
+        for (auto& car : elevator.elevators) {
+            car.isUsing = true;
+            car.t = 0;
+        }
+    };
+    PlayerScript& w = s.worker(0);
+    ASSERT_TRUE(s.Until(
+        [&] {
+            hold();
+            return w.isMoving && w.currentAction == Action::GoToElevatorTop;
+        },
+        5));
+    const glm::vec3 top = w.moveTarget;
+    ASSERT_TRUE(s.Until(
+        [&] {
+            hold();
+            return glm::length(w.transform().position() - top) < 0.5f;
+        },
+        20));
+    for (int i = 0; i < 30; ++i) {
+        hold();
+        s.Step();
+    }
+    EXPECT_EQ(w.currentAction, Action::GoToElevatorTop) << "no car to take";
+    for (auto& car : elevator.elevators)
+        car.isUsing = false;
+    EXPECT_TRUE(RunTill(s, w, Action::InElevatorDown, 0.5));
 }
 
 } // namespace
