@@ -15,7 +15,6 @@
 #include "player/LadderScript.h"
 #include "player/PlayerScript.h"
 #include "transfers/PayObject.h"
-#include "workers/EmployerManager.h"
 
 using Action = PlayerScript::AiAction;
 
