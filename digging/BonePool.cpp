@@ -17,9 +17,21 @@ void BonePool::OnStart() {
     }
 }
 
+// In rotation, passing over bones still out (lying or flying), so a bone lying in the pit is
+// not snatched away from under a worker while a free one waits; only with every bone out is
+// the oldest taken over.
 BoneScript* BonePool::GetBone() {
     if (pool.empty()) return nullptr;
-    BoneScript* bone = pool[size_t(index) % pool.size()].Get();
+    const size_t n = pool.size();
+    size_t pick = next % n;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (next + k) % n;
+        if (pool[i] && !pool[i]->gameObject().activeSelf()) {
+            pick = i;
+            break;
+        }
+    }
+    next = pick + 1;
     ++index;
-    return bone;
+    return pool[pick].Get();
 }

@@ -13,6 +13,7 @@
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
 #include "transfers/PayObject.h"
+#include "workers/EmployerManager.h"
 #include <algorithm>
 #include <cmath>
 
@@ -153,7 +154,9 @@ void DinoStand::Finish(bool onLoad) {
         Show(gm->objFirstDinoTut, false);
     }
     if (museum) museum->RefreshText(false);
-    // Sending workers on to the next open stand arrives with the workers.
+    if (workPlace && workPlace->employerManager)
+        for (const auto& employer : workPlace->employerManager->employers)
+            if (employer.player) employer.player->StandFinishedAi();
 }
 
 const DinoStand::BoneModel* DinoStand::GetBoneModel(ModelType type) const {

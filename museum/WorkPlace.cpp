@@ -6,8 +6,12 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
 #include "player/ElevatorPanelManager.h"
+#include "player/JoystickMovement.h"
 #include "player/LadderScript.h"
+#include "player/PlayerScript.h"
+#include "presentation/CameraManager.h"
 #include "shell/Corv.h"
+#include "workers/EmployerManager.h"
 
 using Corvanth::Corv;
 
@@ -35,6 +39,8 @@ void WorkPlace::OnStart() {
     CheckEmployerShot(true);
     CheckElevator(true);
     // The bridge check arrives with the bridges.
+    for (const auto& card : employers)
+        if (card) card->workPlace = this;
 }
 
 void WorkPlace::OnQuit() {
@@ -116,6 +122,14 @@ void WorkPlace::CheckElevator(bool start) {
     if (stageDisplay) stageDisplay->UnlockElevator();
 }
 
-// The employer camera shot needs the employer manager, which arrives with the employers; until
-// then there is no manager object whose state could allow it.
-void WorkPlace::CheckEmployerShot(bool /*start*/) {}
+// Shown once: whatever reveals the employers' house shows the manager's object, and the shot
+// is not queued again after that.
+void WorkPlace::CheckEmployerShot(bool start) {
+    if (start || !employerManager || employerManager->gameObject().activeSelf()) return;
+    if (stageNumber < activeEmployerAt || !camEmployer || !showEmployer || !CameraManager::scr)
+        return;
+    CameraManager::scr->AddToQueue(camEmployer.Get(), 1.75f, [] {
+        if (PlayerScript::scr && PlayerScript::scr->joystickMovement)
+            PlayerScript::scr->joystickMovement->stopMovement = false;
+    });
+}

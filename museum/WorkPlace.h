@@ -14,6 +14,8 @@ class Text;
 class BonePool;
 class BrickManager;
 class ElevatorScript;
+class EmployerDisplay;
+class EmployerManager;
 class LadderScript;
 class MuseumScript;
 
@@ -46,6 +48,8 @@ class WorkPlace : public platform::Component {
     platform::Ref<platform::GameObject> blackMarket;
     platform::Ref<platform::GameObject> camCustomer, camBlackmarket;
     platform::Ref<MuseumScript> museum;
+    platform::Ref<EmployerManager> employerManager;
+    std::vector<platform::Ref<EmployerDisplay>> employers; // the shop's cards, in employer order
     int activeEmployerAt = 0;
     bool showEmployer = false;
     platform::Ref<platform::GameObject> camEmployer, camWorkplace;

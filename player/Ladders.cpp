@@ -94,17 +94,9 @@ void ElevatorScript::Arrive(Elevator& car) {
         if (gm.camElevator) gm.camElevator->SetActive(false);
         if (gm.cameraBrain) gm.cameraBrain->defaultBlend = 1.5f;
     }
-    if (!rider->isPlayer) {
-        // Where a worker heads next is its own business (a brick, the museum or the customer).
-        if (rider->currentAction == PlayerScript::AiAction::InElevatorDown)
-            rider->currentAction = PlayerScript::AiAction::Dig;
-        else if (rider->currentAction == PlayerScript::AiAction::InElevatorUp)
-            rider->currentAction = rider->buildDino ? PlayerScript::AiAction::EnterMuseum
-                                                    : PlayerScript::AiAction::Sell;
-        rider->isMoving = true;
-    }
     rider->inElevator.Reset();
     if (car.top) rider->ActiveShovel(true);
+    if (!rider->isPlayer) rider->ElevatorArrivedAi();
 }
 
 // ------------------------------------------------------------------------------------ panel

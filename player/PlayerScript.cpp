@@ -47,7 +47,7 @@ void PlayerScript::OnStart() {
     } else {
         if (boneDisplayer) boneDisplayer->Refresh(false, bones, capacityInt);
         if (bag) bag->CheckBones(bones);
-        ActiveAi();
+        StartAi();
     }
     status = Status::Ground;
     ActiveBike(true);
@@ -101,10 +101,20 @@ void PlayerScript::DigBrick(platform::Collider& other, bool entering) {
     }
 }
 
+namespace {
+// Zones that mean something to the player only: a worker crossing one must neither switch the
+// player's workplace, cameras or shop, nor start the player's advertisements.
+bool PlayerOnlyZone(const std::string& tag) {
+    return tag == "Workplace" || tag == "MusEnter" || tag == "Blackmarket" || tag == "Bike" ||
+           tag == "House";
+}
+} // namespace
+
 void PlayerScript::OnTriggerEnter(platform::Collider& other) {
     platform::GameObject& o = other.gameObject();
     const std::string& tag = o.tag;
     GameManager* gm = Manager();
+    if (!isPlayer && PlayerOnlyZone(tag)) return;
     if (tag == "Brick") {
         DigBrick(other, true);
     } else if (tag == "Bone") {
@@ -137,13 +147,12 @@ void PlayerScript::OnTriggerEnter(platform::Collider& other) {
         if (anim) anim->SetBool("sholve", true);
         ActiveShovel(true);
     } else if (tag == "Workplace") {
-        if (!isPlayer) return;
         if (auto* wp = o.GetComponent<WorkPlace>()) {
             currentWorkPlace = wp;
             SwitchWorkPlace();
         }
     } else if (tag == "MusEnter") {
-        if (!isPlayer || !gm) return;
+        if (!gm) return;
         Show(gm->objNormalCam, false);
         Show(gm->objMusCam, true);
         status = Status::Museum;
@@ -153,7 +162,7 @@ void PlayerScript::OnTriggerEnter(platform::Collider& other) {
     } else if (tag == "Bike") {
         if (gm && gm->bikeButton) gm->bikeButton->Click();
     } else if (tag == "House") {
-        if (isPlayer && gm) Show(gm->objShop, true);
+        if (gm) Show(gm->objShop, true);
     }
 }
 
@@ -169,6 +178,11 @@ void PlayerScript::OnTriggerStay(platform::Collider& other) {
         LadderBottomContact(o);
     } else if (tag == "EleBot") {
         if (!inElevator) ElevatorBottomContact(o);
+    } else if (tag == "EleTop") {
+        // A worker that found every car taken waits at the top and takes the next free one.
+        if (!isPlayer && !inElevator && currentAction == AiAction::GoToElevatorTop)
+            if (auto* elevator = o.GetComponentInParent<ElevatorScript>())
+                EnterElevatorTop(*elevator);
     }
 }
 
@@ -188,17 +202,18 @@ void PlayerScript::ElevatorBottomContact(platform::GameObject& o) {
 void PlayerScript::OnTriggerExit(platform::Collider& other) {
     const std::string& tag = other.gameObject().tag;
     GameManager* gm = Manager();
+    if (!isPlayer && PlayerOnlyZone(tag)) return;
     if (tag == "StartWork") {
         ActiveShovel(false);
         if (rig) rig->weight = 0;
     } else if (tag == "MusEnter") {
-        if (!isPlayer || !gm) return;
+        if (!gm) return;
         Show(gm->objNormalCam, true);
         Show(gm->objMusCam, false);
         status = Status::Ground;
         ActiveBike(true);
     } else if (tag == "House") {
-        if (isPlayer && gm) Show(gm->objShop, false);
+        if (gm) Show(gm->objShop, false);
     }
 }
 
@@ -411,13 +426,7 @@ void PlayerScript::StartExitLadder(bool top) {
         }
         return;
     }
-    // Where a worker heads next is its own business (museum, customer or a brick).
-    if (top) {
-        currentAction = buildDino ? AiAction::EnterMuseum : AiAction::Sell;
-    } else {
-        ActiveShovel(true);
-        currentAction = AiAction::Dig;
-    }
+    LadderExitAi(top);
 }
 
 void PlayerScript::MoveToExitPoint() {
@@ -454,16 +463,6 @@ void PlayerScript::EnterElevator(ElevatorScript& elevator, bool top) {
 
 void PlayerScript::SetAnimationClimb(bool on) {
     if (anim) anim->SetBool("climb", on);
-}
-
-// The workers' state machine arrives with the workers.
-void PlayerScript::ActiveAi() {}
-void PlayerScript::MoveAI() {}
-
-void PlayerScript::AddBonesEmployer(int count) {
-    bones = platform::SaturatingAdd(bones, count);
-    if (boneDisplayer) boneDisplayer->Refresh(count > 0, bones, capacityInt);
-    if (bag) bag->CheckBones(bones);
 }
 
 void AnimationHandle::OnStart() {

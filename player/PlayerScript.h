@@ -106,10 +106,18 @@ class PlayerScript : public platform::Component {
     // The mover's collider and the joystick walking, off while climbing or riding.
     void SetWalking(bool on);
 
-    // Worker steps.
+    // Worker steps; the worker's decisions live with the workers.
     void ActiveAi();
     void MoveAI();
+    void RotateAI();
+    void GetRandomBrick();
     void AddBonesEmployer(int count);
+    // Where a worker heads at its start, off the ladder, and out of an elevator car.
+    void StartAi();
+    void LadderExitAi(bool top);
+    void ElevatorArrivedAi();
+    // A stand of its workplace finished: a worker paying at a stand turns to the next one.
+    void StandFinishedAi();
 
     // The stick's vertical value is above this when the player pushes up.
     static constexpr float kPushUp = 0.75f;

@@ -20,6 +20,7 @@
 #include "scenes/Transfers.h"
 #include "scenes/Tuning.h"
 #include "scenes/Visitors.h"
+#include "scenes/Workers.h"
 #include "shell/Initialize.h"
 
 namespace scenes {
@@ -94,6 +95,7 @@ void BuildGameScene(Engine& engine) {
         shot->follow = &player->gameObject();
     if (player->boneDisplayer) DressBoneCounter(*player->boneDisplayer, *cameras.lens, tuning.hud);
     BuildHud(engine, ui, *gm, tuning.hud);
+    BuildWorkers(engine, tuning.workers, ui, tuning.hud, *gm, workplaces);
     // The director's height follows the view: below 1 the view is down in the pit.
     CameraManager* director = BuildFeedback(engine, ui, tuning.feedback);
     director->gameObject().SetParent(&player->gameObject(), false);

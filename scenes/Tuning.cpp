@@ -44,6 +44,7 @@ Tuning Tuning::Parse(const std::string& text, platform::Console& console) {
     r.Section("boosts", [&](TuningReader& s) { t.boosts.Read(s); });
     r.Section("particles", [&](TuningReader& s) { t.particles.Read(s); });
     r.Section("levels", [&](TuningReader& s) { t.levels.Read(s); });
+    r.Section("workers", [&](TuningReader& s) { t.workers.Read(s); });
     if (r.Has("museums")) {
         t.museums.clear();
         r.List("museums", [&](TuningReader& s, int) { t.museums.emplace_back().Read(s); });

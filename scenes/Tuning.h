@@ -13,6 +13,7 @@
 #include "scenes/Presentation.h"
 #include "scenes/Transfers.h"
 #include "scenes/Visitors.h"
+#include "scenes/Workers.h"
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Tuning {
     BoostTuning boosts;
     ParticleTuning particles;
     LevelsTuning levels;
+    WorkersTuning workers;
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;

@@ -9,7 +9,8 @@ for preset in debug default; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 done
-ctest --preset debug --label-exclude web "$@"
+# The soak runs (label "soak") take minutes under the sanitizers; the optimised run has them.
+ctest --preset debug --label-exclude "web|soak" "$@"
 # The fuzzer and the browser test build their own binaries whatever the preset, so one run of
 # each is enough.
 ctest --preset default --label-exclude fuzz "$@"

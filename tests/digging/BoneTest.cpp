@@ -176,6 +176,24 @@ TEST(BonePool, HandsOutItsBonesInRotation) {
     EXPECT_EQ(f.pool->index, 6);
 }
 
+// A bone still out (lying in the pit, flying) is passed over while a free one waits, so it is
+// not snatched from under a worker; with all out, the rotation takes the next one over.
+TEST(BonePool, PassesOverBonesStillOut) {
+    DiggingFixture f(0, 1000, 3);
+    std::vector<BoneScript*> b;
+    for (const auto& bone : f.pool->pool)
+        b.push_back(bone.Get());
+    f.pool->GetBone()->SetActive(true); // b[0] lies in the pit
+    EXPECT_EQ(f.pool->GetBone(), b[1]);
+    b[1]->SetActive(true);
+    EXPECT_EQ(f.pool->GetBone(), b[2]);
+    b[2]->SetActive(true);
+    EXPECT_EQ(f.pool->GetBone(), b[0]) << "all out: the next in rotation";
+    b[1]->SetActive(false); // collected
+    EXPECT_EQ(f.pool->GetBone(), b[1]);
+    EXPECT_EQ(f.pool->index, 5);
+}
+
 TEST(CurveManager, QuadraticBezierWithTheParameterClamped) {
     const glm::vec3 a{0, 0, 0}, b{2, 4, 0}, c{4, 0, 2};
     const struct {

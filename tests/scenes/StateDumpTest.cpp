@@ -32,36 +32,22 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
         session.Step(1.0 / 60);
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
-    EXPECT_EQ(Keys(state), (std::vector<std::string>{"ads",
-                                                     "bones",
-                                                     "bonesInFlight",
-                                                     "boosts",
-                                                     "camera",
-                                                     "console",
-                                                     "customers",
-                                                     "feedback",
-                                                     "frames",
-                                                     "isGame",
-                                                     "itemsInFlight",
-                                                     "money",
-                                                     "museum",
-                                                     "particles",
-                                                     "player",
-                                                     "privacy",
-                                                     "receivers",
-                                                     "scene",
-                                                     "settings",
-                                                     "stands",
-                                                     "tickets",
-                                                     "time",
-                                                     "ui",
-                                                     "visitors",
-                                                     "workplaces"}));
+    EXPECT_EQ(Keys(state),
+              (std::vector<std::string>{
+                  "ads",       "bones",     "bonesInFlight", "boosts",  "camera",  "console",
+                  "customers", "employers", "feedback",      "frames",  "isGame",  "itemsInFlight",
+                  "money",     "museum",    "particles",     "player",  "privacy", "receivers",
+                  "scene",     "settings",  "stands",        "tickets", "time",    "ui",
+                  "visitors",  "workers",   "workplaces"}));
     EXPECT_EQ(Keys(state["ads"]),
               (std::vector<std::string>{"adText", "banner", "placement", "showing"}));
     ASSERT_EQ(state["boosts"].size(), 3u);
     EXPECT_EQ(Keys(state["boosts"][0]),
               (std::vector<std::string>{"kind", "offered", "remaining", "running"}));
+    ASSERT_EQ(state["employers"].size(), 3u) << "the three cards of the first island's house";
+    EXPECT_EQ(Keys(state["employers"][0]),
+              (std::vector<std::string>{"buildDino", "hired", "island", "level", "name", "price"}));
+    EXPECT_EQ(state["workers"], nlohmann::json::array()) << "nobody hired in a fresh game";
     EXPECT_EQ(Keys(state["ui"]),
               (std::vector<std::string>{"level", "money", "panels", "settings"}));
     EXPECT_EQ(Keys(state["player"]),
@@ -107,7 +93,7 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     EXPECT_FALSE(boot.contains("player"));
     EXPECT_FALSE(boot.contains("workplaces"));
     for (const char* field : {"receivers", "stands", "museum", "customers", "camera", "feedback",
-                              "ui", "visitors", "tickets"})
+                              "ui", "visitors", "tickets", "employers", "workers"})
         EXPECT_FALSE(boot.contains(field)) << field;
     EXPECT_EQ(boot["scene"], 0);
     EXPECT_TRUE(boot.contains("money"));
