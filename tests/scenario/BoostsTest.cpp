@@ -1,5 +1,6 @@
 #include "economy/GameManager.h"
 #include "monetisation/ButtonTimer.h"
+#include "museum/WorkPlace.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerScript.h"
@@ -7,7 +8,11 @@
 #include "scenes/Session.h"
 #include "shell/Corv.h"
 #include "tests/shell/ShellFixture.h"
+#include "workers/EmployerManager.h"
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace Corvanth;
 using testing_support::TempDir;
@@ -19,6 +24,7 @@ namespace {
 struct BoostScenario : ::testing::Test {
     TempDir data;
     std::unique_ptr<scenes::Session> session;
+    bool withWorker = false; // the first island at stage 3 with its first employer hired
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
@@ -28,6 +34,11 @@ struct BoostScenario : ::testing::Test {
         session = std::make_unique<scenes::Session>(options);
         ASSERT_TRUE(Until([&] { return Corv::SaveData != nullptr; }, 1));
         Corv::SaveData->totalDig = 60; // displayed level 3
+        if (withWorker) {
+            Corv::SaveData->stage.emplace().Set("normal", 3);
+            Corv::SaveData->employersLevel.emplace().Set("Ada", 0);
+            Corv::SaveData->employerBuild.emplace().Set("Ada", true);
+        }
         ASSERT_TRUE(Until([&] { return engine().activeSceneIndex() == 1; }, 5));
         Frames(30);
         Tap({360, 700});
@@ -101,6 +112,51 @@ TEST_F(BoostScenario, WatchingTheAdsGivesTheSpeedBoostAndTheBike) {
     ASSERT_TRUE(Until([&] { return !gm().speedEffect; }, 60));
     EXPECT_EQ(Boost("speed")["running"], false);
     EXPECT_TRUE(gm().bikeEffect) << "bought later, the bike runs a little longer";
+}
+
+struct BoostWithWorker : BoostScenario {
+    void SetUp() override {
+        withWorker = true;
+        BoostScenario::SetUp();
+    }
+    PlayerScript* Worker() {
+        const WorkPlace* wp = gm().workplaceNormal.Get();
+        if (!wp || !wp->employerManager || wp->employerManager->employers.empty()) return nullptr;
+        PlayerScript* w = wp->employerManager->employers[0].player.Get();
+        return w && w->gameObject().activeInHierarchy() ? w : nullptr;
+    }
+    // The worker's usual step across the ground in a frame over a few seconds of its loop (the
+    // most frequent one, so ladder exits and landings do not count): its pace.
+    float Pace(PlayerScript& w, double seconds) {
+        std::map<int, int> steps; // in thousandths of a unit
+        glm::vec3 last = w.transform().position();
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            Frames(1);
+            const glm::vec3 now = w.transform().position();
+            const float moved = glm::length(glm::vec2(now.x - last.x, now.z - last.z));
+            const int step = int(std::lround(moved * 1000));
+            if (step > 0) ++steps[step];
+            last = now;
+        }
+        const auto most = std::max_element(steps.begin(), steps.end(),
+                                           [](auto& x, auto& y) { return x.second < y.second; });
+        return most == steps.end() ? 0 : most->first / 1000.0f;
+    }
+};
+
+TEST_F(BoostWithWorker, TheSpeedBoostMakesTheWorkerTwoAndAHalfTimesAsFast) {
+    ASSERT_TRUE(Until([&] { return Worker() != nullptr; }, 3)) << "the hired worker comes back";
+    PlayerScript& worker = *Worker();
+    const float normal = Pace(worker, 8);
+    EXPECT_NEAR(normal, worker.moveSpeed * kFrame, 0.001f);
+
+    ButtonTimer& speed = *gm().speedButton;
+    ASSERT_TRUE(Until([&] { return speed.Shown(); }, 70));
+    Tap(ButtonAt(speed));
+    ASSERT_TRUE(Until([&] { return gm().speedEffect; }, 3)) << "the ad is watched";
+    EXPECT_NEAR(Pace(worker, 8) / normal, 2.5f, 0.05f);
+    ASSERT_TRUE(Until([&] { return !gm().speedEffect; }, 60));
+    EXPECT_NEAR(Pace(worker, 8) / normal, 1.0f, 0.05f) << "back to its own pace";
 }
 
 } // namespace
