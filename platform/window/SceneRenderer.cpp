@@ -1,6 +1,7 @@
 #include "platform/window/SceneRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/window/GlApi.h"
+#include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -85,6 +86,17 @@ void main() {
     fragColor = vec4(mix(lit, uFog.rgb, clamp(vFog, 0.0, 0.6)), vColor.a);
 }
 )";
+
+// Bricks, plinths and counters are told apart by the line round their faces; on walls, floors
+// and rims it is a few pixels at the border while every pixel of the face pays for it.
+constexpr float kOutlinedSize = 2.5f;
+
+bool Outlined(const glm::mat4& world) {
+    const float largest =
+        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                  glm::length(glm::vec3(world[2]))});
+    return largest <= kOutlinedSize;
+}
 
 } // namespace
 
@@ -194,7 +206,8 @@ void SceneRenderer::Gather(const GameObject& object, const glm::mat4& parentWorl
         if (!r || !r->enabled()) continue;
         const Material* m = r->material.get();
         const glm::vec4 color = m ? m->color : glm::vec4(0.8f, 0.8f, 0.8f, 1);
-        batches[{r->mesh, m ? m->texture : std::string()}].push_back(
+        const bool edges = r->mesh == MeshKind::Box && Outlined(world);
+        batches[{r->mesh, m ? m->texture : std::string(), edges}].push_back(
             {world, color, m ? m->textureOffset : glm::vec2(0.0f)});
     }
     for (const GameObject* child : object.children())
@@ -208,6 +221,14 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
     if (!camera) return;
     for (const GameObject* root : engine.RootObjects())
         Gather(*root, glm::mat4(1.0f));
+    const glm::vec3 eye = camera->transform().position();
+    const glm::vec3 forward = camera->transform().forward();
+    // Nearest first: a pixel already covered fails the depth test before its shading runs.
+    for (auto& [key, list] : batches)
+        std::sort(list.begin(), list.end(), [&](const Instance& a, const Instance& b) {
+            return glm::dot(glm::vec3(a.model[3]) - eye, forward) <
+                   glm::dot(glm::vec3(b.model[3]) - eye, forward);
+        });
 
     glViewport(0, 0, viewport.x, viewport.y);
     glEnable(GL_DEPTH_TEST);
@@ -220,8 +241,6 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
     glDisable(GL_BLEND);
     const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
     const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.35f));
-    const glm::vec3 eye = camera->transform().position();
-    const glm::vec3 forward = camera->transform().forward();
     for (const Program& p : programs) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -244,9 +263,8 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
                          nullptr, GL_DYNAMIC_DRAW);
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.data());
-        glUseProgram(programs[size_t((key.mesh == MeshKind::Box ? kEdges : 0) |
-                                     (key.texture.empty() ? 0 : kTextured))]
-                         .id);
+        glUseProgram(
+            programs[size_t((key.edges ? kEdges : 0) | (key.texture.empty() ? 0 : kTextured))].id);
         if (!key.texture.empty()) glBindTexture(GL_TEXTURE_2D, Texture(key.texture));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 GLsizei(list.size()));

@@ -33,9 +33,8 @@ class SceneRenderer {
     struct BatchKey {
         MeshKind mesh;
         std::string texture;
-        bool operator<(const BatchKey& o) const {
-            return mesh != o.mesh ? mesh < o.mesh : texture < o.texture;
-        }
+        bool edges; // outlined faces: boxes small enough for the line to tell them apart
+        auto operator<=>(const BatchKey&) const = default;
     };
 
     void Gather(const GameObject& object, const glm::mat4& parentWorld);
