@@ -138,26 +138,28 @@ bool SceneRenderer::Init(std::string* error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = int(data.indices.size());
-        glGenBuffers(1, &m.instanceBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(GLuint(3 + c));
-            glVertexAttribPointer(
-                GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(glm::vec4) * size_t(c)));
-            glVertexAttribDivisor(GLuint(3 + c), 1);
+        for (GLuint a = 3; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
         }
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, color)));
-        glVertexAttribDivisor(7, 1);
-        glEnableVertexAttribArray(8);
-        glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, offset)));
-        glVertexAttribDivisor(8, 1);
     }
     glBindVertexArray(0);
+    glGenBuffers(1, &instanceBuffer);
     return true;
+}
+
+// Points the bound mesh's per-instance attributes at a batch's run in the frame's buffer.
+void SceneRenderer::PointInstances(size_t first) {
+    const auto at = [first](size_t field) {
+        return reinterpret_cast<void*>(first * sizeof(Instance) + field);
+    };
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, model) + sizeof(glm::vec4) * size_t(c)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, color)));
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, offset)));
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -166,8 +168,8 @@ SceneRenderer::~SceneRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
-        glDeleteBuffers(1, &m.instanceBuffer);
     }
+    glDeleteBuffers(1, &instanceBuffer);
     for (auto& [name, id] : textures)
         glDeleteTextures(1, &id);
     for (const Program& p : programs)
@@ -250,24 +252,27 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
         glUniform4f(p.uFog, 0.56f, 0.83f, 1.0f, 40.0f);
         glUniform1i(p.uTex, 0);
     }
+    // One upload for the frame: rewriting a buffer that a queued draw still reads makes a
+    // software renderer finish everything drawn so far first.
+    frameInstances.clear();
+    for (const auto& [key, list] : batches)
+        frameInstances.insert(frameInstances.end(), list.begin(), list.end());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frameInstances.size() * sizeof(Instance)),
+                 frameInstances.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    for (auto& [key, list] : batches) {
+    size_t first = 0;
+    for (const auto& [key, list] : batches) {
         if (list.empty()) continue;
-        Mesh& m = meshes[size_t(key.mesh)];
+        const Mesh& m = meshes[size_t(key.mesh)];
         glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-        const size_t bytes = list.size() * sizeof(Instance);
-        if (list.size() > m.instanceCapacity) {
-            m.instanceCapacity = list.size() * 2;
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.instanceCapacity * sizeof(Instance)),
-                         nullptr, GL_DYNAMIC_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.data());
+        PointInstances(first);
         glUseProgram(
             programs[size_t((key.edges ? kEdges : 0) | (key.texture.empty() ? 0 : kTextured))].id);
         if (!key.texture.empty()) glBindTexture(GL_TEXTURE_2D, Texture(key.texture));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 GLsizei(list.size()));
+        first += list.size();
         ++lastDrawCalls;
         lastInstances += int(list.size());
     }

@@ -26,9 +26,8 @@ class SceneRenderer {
         glm::vec2 offset;
     };
     struct Mesh {
-        unsigned vao = 0, vbo = 0, ibo = 0, instanceBuffer = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
-        size_t instanceCapacity = 0;
     };
     struct BatchKey {
         MeshKind mesh;
@@ -39,6 +38,7 @@ class SceneRenderer {
 
     void Gather(const GameObject& object, const glm::mat4& parentWorld);
     unsigned Texture(const std::string& name);
+    void PointInstances(size_t first);
 
     // Shader variants by what a batch needs: the face edges of boxes, a texture.
     static constexpr int kEdges = 1, kTextured = 2;
@@ -50,6 +50,8 @@ class SceneRenderer {
     std::array<Mesh, 5> meshes{};
     std::map<std::string, unsigned> textures;
     std::map<BatchKey, std::vector<Instance>> batches;
+    std::vector<Instance> frameInstances; // the batches end to end, as uploaded
+    unsigned instanceBuffer = 0;
     int lastDrawCalls = 0, lastInstances = 0;
 };
 
