@@ -127,6 +127,32 @@ TEST_F(UiFixture, ChildrenLayOutInsideParentsAndDrawInHierarchyOrderAfterWorldLa
     EXPECT_EQ(CollectUi(engine, {720, 1280}).size(), 1u);
 }
 
+TEST_F(UiFixture, WorldLabelsKeepClearOfPanelsOnlyWhileAShadeCoversTheCanvas) {
+    const glm::vec2 size{720, 1280};
+    GameObject* fade = Box("Fade", canvas, {0.5f, 0.5f}, size); // clear: shades nothing
+    fade->AddComponent<Image>()->color.a = 0;
+    Box("Title", canvas, {0.5f, 0.1f}, {680, 140})->AddComponent<Text>()->text = "BONEPIT";
+    Box("Plate", canvas, {0.5f, 0.02f}, {260, 78})->AddComponent<Image>();
+    engine.CreateObject("Sign")->AddComponent<Text>()->text = "STAGE 1"; // a world label
+    EXPECT_TRUE(ShadedPanels(CollectUi(engine, size), size).empty());
+
+    GameObject* menu = Box("Menu", canvas, {0.5f, 0.5f}, size);
+    menu->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
+    const auto panels = ShadedPanels(CollectUi(engine, size), size);
+    ASSERT_EQ(panels.size(), 2u); // the title and the plate, not the shade nor the sign
+    EXPECT_EQ(panels[0], (Rect{{20, 58}, {680, 140}}));
+    menu->SetActive(false);
+    EXPECT_TRUE(ShadedPanels(CollectUi(engine, size), size).empty());
+}
+
+TEST(RectOverlap, EdgesThatOnlyTouchDoNotOverlap) {
+    const Rect a{{0, 0}, {10, 10}};
+    EXPECT_TRUE(Overlaps(a, {{9, 9}, {5, 5}}));
+    EXPECT_TRUE(Overlaps(a, {{2, 2}, {1, 1}})); // inside
+    EXPECT_FALSE(Overlaps(a, {{10, 0}, {5, 5}}));
+    EXPECT_FALSE(Overlaps(a, {{0, -5}, {10, 5}}));
+}
+
 TEST_F(UiFixture, PointerGoesToTheTopmostRaycastTargetAndClicksOnlyWhenReleasedOverIt) {
     GameObject* back = Box("Back", canvas, {0.5f, 0.5f}, {400, 400});
     back->AddComponent<Image>();
