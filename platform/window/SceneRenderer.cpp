@@ -88,14 +88,15 @@ void main() {
 )";
 
 // Bricks, plinths and counters are told apart by the line round their faces; on walls, floors
-// and rims it is a few pixels at the border while every pixel of the face pays for it.
-constexpr float kOutlinedSize = 2.5f;
+// and rims it is a few pixels at the border while every pixel of the face pays for it. Drawn
+// after the small things standing on them, their hidden pixels fail the depth test unshaded.
+constexpr float kLargeSize = 2.5f;
 
-bool Outlined(const glm::mat4& world) {
+bool Large(const glm::mat4& world) {
     const float largest =
         std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                   glm::length(glm::vec3(world[2]))});
-    return largest <= kOutlinedSize;
+    return largest > kLargeSize;
 }
 
 } // namespace
@@ -208,8 +209,7 @@ void SceneRenderer::Gather(const GameObject& object, const glm::mat4& parentWorl
         if (!r || !r->enabled()) continue;
         const Material* m = r->material.get();
         const glm::vec4 color = m ? m->color : glm::vec4(0.8f, 0.8f, 0.8f, 1);
-        const bool edges = r->mesh == MeshKind::Box && Outlined(world);
-        batches[{r->mesh, m ? m->texture : std::string(), edges}].push_back(
+        batches[{r->mesh, Large(world), m ? m->texture : std::string()}].push_back(
             {world, color, m ? m->textureOffset : glm::vec2(0.0f)});
     }
     for (const GameObject* child : object.children())
@@ -267,8 +267,9 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
         const Mesh& m = meshes[size_t(key.mesh)];
         glBindVertexArray(m.vao);
         PointInstances(first);
-        glUseProgram(
-            programs[size_t((key.edges ? kEdges : 0) | (key.texture.empty() ? 0 : kTextured))].id);
+        glUseProgram(programs[size_t((key.mesh == MeshKind::Box && !key.large ? kEdges : 0) |
+                                     (key.texture.empty() ? 0 : kTextured))]
+                         .id);
         if (!key.texture.empty()) glBindTexture(GL_TEXTURE_2D, Texture(key.texture));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 GLsizei(list.size()));

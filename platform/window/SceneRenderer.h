@@ -31,8 +31,8 @@ class SceneRenderer {
     };
     struct BatchKey {
         MeshKind mesh;
+        bool large; // walls and floors: drawn after what stands on them, and not outlined
         std::string texture;
-        bool edges; // outlined faces: boxes small enough for the line to tell them apart
         auto operator<=>(const BatchKey&) const = default;
     };
 
