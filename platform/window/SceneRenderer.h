@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -33,7 +34,9 @@ class SceneRenderer {
         MeshKind mesh;
         bool large; // walls and floors: drawn after what stands on them, and not outlined
         std::string texture;
-        auto operator<=>(const BatchKey&) const = default;
+        bool operator<(const BatchKey& o) const {
+            return std::tie(mesh, large, texture) < std::tie(o.mesh, o.large, o.texture);
+        }
     };
 
     void Gather(const GameObject& object, const glm::mat4& parentWorld);

@@ -465,7 +465,7 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
             if (!at) continue;
             rect = {*at - glm::vec2(30), glm::vec2(60)};
             // Under a menu the world's labels show only where they do not peek round its panels.
-            if (e.text && std::ranges::any_of(panels, [&](Rect p) {
+            if (e.text && std::any_of(panels.begin(), panels.end(), [&](Rect p) {
                     return Overlaps(TextBounds(*e.text, rect), p);
                 }))
                 continue;
