@@ -252,8 +252,8 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
         glUniform4f(p.uFog, 0.56f, 0.83f, 1.0f, 40.0f);
         glUniform1i(p.uTex, 0);
     }
-    // One upload for the frame: rewriting a buffer that a queued draw still reads makes a
-    // software renderer finish everything drawn so far first.
+    // One upload for the frame, rather than one per batch into a buffer that the frame's
+    // earlier draws may still be reading.
     frameInstances.clear();
     for (const auto& [key, list] : batches)
         frameInstances.insert(frameInstances.end(), list.begin(), list.end());

@@ -11,7 +11,8 @@
 namespace platform {
 
 // Draws every enabled MeshRenderer of active objects from the scene's Camera: one lit shader,
-// instanced draws batched by mesh and texture so thousands of bricks cost a handful of calls.
+// instanced draws batched by mesh, size class and texture so thousands of bricks cost a handful
+// of calls.
 class SceneRenderer {
   public:
     bool Init(std::string* error);
