@@ -269,26 +269,6 @@ void UiRenderer::DrawImage(const Image& image, Rect rect, float size) {
 }
 
 namespace {
-// The rows of a column texture that a band's colour ramp cannot skip: the ends and wherever the
-// colours bend off the straight line by half a step of 8-bit colour. A baked linear gradient of
-// a hundred rows needs two, each row kept being three quads more to set up.
-std::vector<size_t> BendRows(const std::vector<glm::vec4>& rows) {
-    if (rows.empty()) return {};
-    std::vector<size_t> kept{0};
-    const auto straight = [&](size_t from, size_t to) {
-        for (size_t i = from + 1; i < to; ++i) {
-            const float t = float(i - from) / float(to - from);
-            const glm::vec4 off = rows[i] - glm::mix(rows[from], rows[to], t);
-            if (glm::length(off) > 0.5f / 255) return false;
-        }
-        return true;
-    };
-    for (size_t i = 2; i < rows.size(); ++i)
-        if (!straight(kept.back(), i)) kept.push_back(i - 1);
-    if (rows.size() > 1) kept.push_back(rows.size() - 1);
-    return kept;
-}
-
 // How far a rounded corner of radius r pulls the edge in, dy from the top or bottom edge.
 float CornerInset(float r, float dy) {
     if (r <= 0 || dy >= r) return 0;
@@ -326,7 +306,8 @@ void UiRenderer::DrawShape(const Image& image, Rect r, float size) {
     ys.push_back(bottom - bottomR);
     const ColumnTexture* texture = image.texture.get();
     const size_t rows = texture ? texture->rows.size() : 0;
-    for (size_t i : texture ? BendRows(texture->rows) : std::vector<size_t>{})
+    // Every row kept is three quads more to set up: a hundred-row linear gradient keeps two.
+    for (size_t i : texture ? texture->BendRows() : std::vector<size_t>{})
         ys.push_back(bottom - (float(i) + 0.5f) / float(rows) * r.size.y);
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
