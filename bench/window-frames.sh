@@ -5,16 +5,29 @@
 # one for two cores (the game and the X server pinned with taskset), or only the row for
 # --cores LIST. Target: on two cores, p99 ≤ 16.7 ms, median ≤ 10 ms, peak memory ≤ 200 MB.
 #
-#   bench/window-frames.sh [--cores LIST] [path/to/bonepit] [seconds]
+# On a shared machine one run says more about the neighbours than the game: --runs N repeats
+# every row N times, and --against OTHER runs a second build alternately with the first (A/B),
+# then each build's rows are summed up as the median of the runs' medians and p99s.
+#
+#   bench/window-frames.sh [--cores LIST] [--runs N] [--against OTHER] [path/to/bonepit] [seconds]
 set -euo pipefail
-rows=(all 0,1)
-if [ "${1:-}" = --cores ]; then
-    rows=("${2:?--cores wants a CPU list, e.g. 0,1}")
-    shift 2
-fi
+rows=(all "0,1")
+runs=1
+builds=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --cores) rows=("${2:?--cores wants a CPU list, e.g. 0,1}") && shift 2 ;;
+    --runs) runs=${2:?--runs wants a count} && shift 2 ;;
+    --against) builds+=("${2:?--against wants a second bonepit}") && shift 2 ;;
+    *) break ;;
+    esac
+done
 exe=${1:-build/release/app/bonepit}
 seconds=${2:-20}
-[ -x "$exe" ] || { echo "build the game first: $exe not found" >&2; exit 2; }
+builds=("$exe" "${builds[@]}")
+for b in "${builds[@]}"; do
+    [ -x "$b" ] || { echo "build the game first: $b not found" >&2; exit 2; }
+done
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/setup.sh installs it)" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -27,25 +40,42 @@ cat > "$work/input.json" <<'JSON'
 JSON
 
 field() { grep -o "\"$1\": [0-9.e+-]*" "$work/stats.json" | cut -d' ' -f2; }
+median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+label() {
+    if [ "$1" = all ]; then echo "all ($(nproc --all))"; else
+        echo "$(($(tr ',' '\n' <<<"$1" | wc -l))) (taskset -c $1)"; fi
+}
 
 echo "window-frames: 540x960, Xvfb, software GL, ${seconds} s of play, real-time pacing at 60 fps"
-printf '| %-18s | %6s | %8s | %8s | %8s | %11s |\n' cores frames median p99 max "peak memory"
-printf '|%s|\n' "--------------------|--------|----------|----------|----------|-------------"
+printf '| %-18s | %-5s | %6s | %8s | %8s | %8s | %11s |\n' cores build frames median p99 max "peak memory"
+printf '|%s|\n' "--------------------|-------|--------|----------|----------|----------|-------------"
+for ((run = 0; run < runs; ++run)); do
+    for cores in "${rows[@]}"; do
+        pin=()
+        [ "$cores" != all ] && pin=(taskset -c "$cores")
+        for i in "${!builds[@]}"; do
+            rm -rf "$work/data"
+            LIBGL_ALWAYS_SOFTWARE=1 "${pin[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+                "${builds[$i]}" --data-dir "$work/data" --seconds "$seconds" --window-size 540x960 \
+                --input "$work/input.json" --frame-stats "$work/stats.json" >"$work/out.txt" 2>&1 || {
+                cat "$work/out.txt" >&2
+                exit 1
+            }
+            grep -q "running headless" "$work/out.txt" && { cat "$work/out.txt" >&2; exit 1; }
+            echo "$(field medianMs) $(field p99Ms)" >>"$work/runs-$cores-$i"
+            printf '| %-18s | %-5s | %6s | %5.1f ms | %5.1f ms | %5.1f ms | %8.0f MB |\n' \
+                "$(label "$cores")" "$((i + 1))" "$(field frames)" "$(field medianMs)" "$(field p99Ms)" \
+                "$(field maxMs)" "$(field peakMemoryMb)"
+        done
+    done
+done
+[ "$runs" -gt 1 ] || [ "${#builds[@]}" -gt 1 ] || exit 0
+echo
+echo "median of the runs' medians and of their p99s:"
 for cores in "${rows[@]}"; do
-    pin=()
-    label="all ($(nproc --all))"
-    if [ "$cores" != all ]; then
-        pin=(taskset -c "$cores")
-        label="$(($(tr ',' '\n' <<<"$cores" | wc -l))) (taskset -c $cores)"
-    fi
-    rm -rf "$work/data"
-    LIBGL_ALWAYS_SOFTWARE=1 "${pin[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$exe" --data-dir "$work/data" --seconds "$seconds" --window-size 540x960 \
-        --input "$work/input.json" --frame-stats "$work/stats.json" >"$work/out.txt" 2>&1 || {
-        cat "$work/out.txt" >&2
-        exit 1
-    }
-    grep -q "running headless" "$work/out.txt" && { cat "$work/out.txt" >&2; exit 1; }
-    printf '| %-18s | %6s | %5.1f ms | %5.1f ms | %5.1f ms | %8.0f MB |\n' "$label" \
-        "$(field frames)" "$(field medianMs)" "$(field p99Ms)" "$(field maxMs)" "$(field peakMemoryMb)"
+    for i in "${!builds[@]}"; do
+        printf '| %-18s | %-5s | %5.1f ms | %5.1f ms | %s\n' "$(label "$cores")" "$((i + 1))" \
+            "$(cut -d' ' -f1 "$work/runs-$cores-$i" | median)" \
+            "$(cut -d' ' -f2 "$work/runs-$cores-$i" | median)" "${builds[$i]}"
+    done
 done

@@ -17,6 +17,25 @@ namespace platform {
 // vertical gradient.
 struct ColumnTexture {
     std::vector<glm::vec4> rows; // bottom row first
+
+    // The rows a colour ramp between kept rows cannot skip: the ends and wherever the colours
+    // bend off the straight line by more than half a step of 8-bit colour.
+    std::vector<size_t> BendRows() const {
+        if (rows.empty()) return {};
+        std::vector<size_t> kept{0};
+        const auto straight = [&](size_t from, size_t to) {
+            for (size_t i = from + 1; i < to; ++i) {
+                const float t = float(i - from) / float(to - from);
+                if (glm::length(rows[i] - glm::mix(rows[from], rows[to], t)) > 0.5f / 255)
+                    return false;
+            }
+            return true;
+        };
+        for (size_t i = 2; i < rows.size(); ++i)
+            if (!straight(kept.back(), i)) kept.push_back(i - 1);
+        if (rows.size() > 1) kept.push_back(rows.size() - 1);
+        return kept;
+    }
 };
 class Image : public Component {
   public:

@@ -135,6 +135,26 @@ bool WorldPointVisible(const Engine& engine, glm::vec3 eye, glm::vec3 point) {
     return !engine.physics().Raycast(eye, way, length - 0.3f, nullptr, false, 1u);
 }
 
+std::vector<Rect> ShadedPanels(const std::vector<UiElement>& elements, glm::vec2 canvasSize) {
+    std::vector<Rect> panels;
+    bool shaded = false;
+    for (const UiElement& e : elements) {
+        if (e.world || (e.image && e.image->color.a <= 0)) continue;
+        const bool whole = e.rect.min.x <= 0 && e.rect.min.y <= 0 &&
+                           e.rect.max().x >= canvasSize.x && e.rect.max().y >= canvasSize.y;
+        if (whole)
+            shaded = shaded || e.image;
+        else
+            panels.push_back(e.rect);
+    }
+    if (!shaded) panels.clear();
+    return panels;
+}
+
+bool Overlaps(Rect a, Rect b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
 Image* RaycastImage(const std::vector<UiElement>& elements, glm::vec2 point) {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         if (it->image && !it->world && it->image->raycastTarget && it->rect.Contains(point))

@@ -112,6 +112,10 @@ std::vector<UiElement> CollectUi(const Engine& engine, glm::vec2 canvasSize);
 // A label at a world point shows only where the scene does not hide it from the eye (a board
 // deep in a pit is not read through the ground).
 bool WorldPointVisible(const Engine& engine, glm::vec3 eye, glm::vec3 point);
+// While a shade covers the whole canvas (a menu or a modal panel), the rects of the other canvas
+// elements, which world labels must keep clear of; empty when nothing shades the world.
+std::vector<Rect> ShadedPanels(const std::vector<UiElement>& elements, glm::vec2 canvasSize);
+bool Overlaps(Rect a, Rect b);
 // The topmost raycast-target image under a canvas point; null when none.
 Image* RaycastImage(const std::vector<UiElement>& elements, glm::vec2 point);
 

@@ -1,6 +1,7 @@
 #include "platform/window/SceneRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/window/GlApi.h"
+#include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -86,6 +87,18 @@ void main() {
 }
 )";
 
+// Bricks, plinths and counters are told apart by the line round their faces; on walls, floors
+// and rims it is a few pixels at the border while every pixel of the face pays for it. Drawn
+// after the small things standing on them, their hidden pixels fail the depth test unshaded.
+constexpr float kLargeSize = 2.5f;
+
+bool Large(const glm::mat4& world) {
+    const float largest =
+        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                  glm::length(glm::vec3(world[2]))});
+    return largest > kLargeSize;
+}
+
 } // namespace
 
 bool SceneRenderer::Init(std::string* error) {
@@ -126,26 +139,28 @@ bool SceneRenderer::Init(std::string* error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = int(data.indices.size());
-        glGenBuffers(1, &m.instanceBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(GLuint(3 + c));
-            glVertexAttribPointer(
-                GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(glm::vec4) * size_t(c)));
-            glVertexAttribDivisor(GLuint(3 + c), 1);
+        for (GLuint a = 3; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
         }
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, color)));
-        glVertexAttribDivisor(7, 1);
-        glEnableVertexAttribArray(8);
-        glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, offset)));
-        glVertexAttribDivisor(8, 1);
     }
     glBindVertexArray(0);
+    glGenBuffers(1, &instanceBuffer);
     return true;
+}
+
+// Points the bound mesh's per-instance attributes at a batch's run in the frame's buffer.
+void SceneRenderer::PointInstances(size_t first) {
+    const auto at = [first](size_t field) {
+        return reinterpret_cast<void*>(first * sizeof(Instance) + field);
+    };
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, model) + sizeof(glm::vec4) * size_t(c)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, color)));
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, offset)));
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -154,8 +169,8 @@ SceneRenderer::~SceneRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
-        glDeleteBuffers(1, &m.instanceBuffer);
     }
+    glDeleteBuffers(1, &instanceBuffer);
     for (auto& [name, id] : textures)
         glDeleteTextures(1, &id);
     for (const Program& p : programs)
@@ -194,7 +209,7 @@ void SceneRenderer::Gather(const GameObject& object, const glm::mat4& parentWorl
         if (!r || !r->enabled()) continue;
         const Material* m = r->material.get();
         const glm::vec4 color = m ? m->color : glm::vec4(0.8f, 0.8f, 0.8f, 1);
-        batches[{r->mesh, m ? m->texture : std::string()}].push_back(
+        batches[{r->mesh, Large(world), m ? m->texture : std::string()}].push_back(
             {world, color, m ? m->textureOffset : glm::vec2(0.0f)});
     }
     for (const GameObject* child : object.children())
@@ -208,6 +223,14 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
     if (!camera) return;
     for (const GameObject* root : engine.RootObjects())
         Gather(*root, glm::mat4(1.0f));
+    const glm::vec3 eye = camera->transform().position();
+    const glm::vec3 forward = camera->transform().forward();
+    // Nearest first: a pixel already covered fails the depth test before its shading runs.
+    for (auto& [key, list] : batches)
+        std::sort(list.begin(), list.end(), [&](const Instance& a, const Instance& b) {
+            return glm::dot(glm::vec3(a.model[3]) - eye, forward) <
+                   glm::dot(glm::vec3(b.model[3]) - eye, forward);
+        });
 
     glViewport(0, 0, viewport.x, viewport.y);
     glEnable(GL_DEPTH_TEST);
@@ -220,8 +243,6 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
     glDisable(GL_BLEND);
     const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
     const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.35f));
-    const glm::vec3 eye = camera->transform().position();
-    const glm::vec3 forward = camera->transform().forward();
     for (const Program& p : programs) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -231,25 +252,28 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
         glUniform4f(p.uFog, 0.56f, 0.83f, 1.0f, 40.0f);
         glUniform1i(p.uTex, 0);
     }
+    // One upload for the frame, rather than one per batch into a buffer that the frame's
+    // earlier draws may still be reading.
+    frameInstances.clear();
+    for (const auto& [key, list] : batches)
+        frameInstances.insert(frameInstances.end(), list.begin(), list.end());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frameInstances.size() * sizeof(Instance)),
+                 frameInstances.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    for (auto& [key, list] : batches) {
+    size_t first = 0;
+    for (const auto& [key, list] : batches) {
         if (list.empty()) continue;
-        Mesh& m = meshes[size_t(key.mesh)];
+        const Mesh& m = meshes[size_t(key.mesh)];
         glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-        const size_t bytes = list.size() * sizeof(Instance);
-        if (list.size() > m.instanceCapacity) {
-            m.instanceCapacity = list.size() * 2;
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.instanceCapacity * sizeof(Instance)),
-                         nullptr, GL_DYNAMIC_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.data());
-        glUseProgram(programs[size_t((key.mesh == MeshKind::Box ? kEdges : 0) |
+        PointInstances(first);
+        glUseProgram(programs[size_t((key.mesh == MeshKind::Box && !key.large ? kEdges : 0) |
                                      (key.texture.empty() ? 0 : kTextured))]
                          .id);
         if (!key.texture.empty()) glBindTexture(GL_TEXTURE_2D, Texture(key.texture));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 GLsizei(list.size()));
+        first += list.size();
         ++lastDrawCalls;
         lastInstances += int(list.size());
     }

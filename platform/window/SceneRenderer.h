@@ -5,12 +5,14 @@
 #include <array>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace platform {
 
 // Draws every enabled MeshRenderer of active objects from the scene's Camera: one lit shader,
-// instanced draws batched by mesh and texture so thousands of bricks cost a handful of calls.
+// instanced draws batched by mesh, size class and texture so thousands of bricks cost a handful
+// of calls.
 class SceneRenderer {
   public:
     bool Init(std::string* error);
@@ -26,20 +28,21 @@ class SceneRenderer {
         glm::vec2 offset;
     };
     struct Mesh {
-        unsigned vao = 0, vbo = 0, ibo = 0, instanceBuffer = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
-        size_t instanceCapacity = 0;
     };
     struct BatchKey {
         MeshKind mesh;
+        bool large; // walls and floors: drawn after what stands on them, and not outlined
         std::string texture;
         bool operator<(const BatchKey& o) const {
-            return mesh != o.mesh ? mesh < o.mesh : texture < o.texture;
+            return std::tie(mesh, large, texture) < std::tie(o.mesh, o.large, o.texture);
         }
     };
 
     void Gather(const GameObject& object, const glm::mat4& parentWorld);
     unsigned Texture(const std::string& name);
+    void PointInstances(size_t first);
 
     // Shader variants by what a batch needs: the face edges of boxes, a texture.
     static constexpr int kEdges = 1, kTextured = 2;
@@ -51,6 +54,8 @@ class SceneRenderer {
     std::array<Mesh, 5> meshes{};
     std::map<std::string, unsigned> textures;
     std::map<BatchKey, std::vector<Instance>> batches;
+    std::vector<Instance> frameInstances; // the batches end to end, as uploaded
+    unsigned instanceBuffer = 0;
     int lastDrawCalls = 0, lastInstances = 0;
 };
 

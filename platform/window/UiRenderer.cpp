@@ -291,10 +291,14 @@ void UiRenderer::DrawShape(const Image& image, Rect r, float size) {
     glm::vec4 radii = glm::clamp(image.cornerRadius * size, glm::vec4(0), glm::vec4(most));
     const float top = r.min.y, bottom = r.max().y;
     std::vector<float> ys{top, bottom};
-    constexpr int kCornerRows = 10;
     const float topR = std::max(radii.x, radii.y), bottomR = std::max(radii.z, radii.w);
-    for (int i = 1; i < kCornerRows; ++i) {
-        const float a = float(i) / kCornerRows * 1.5707963f;
+    // Rows enough that the corner's chords stay within a quarter pixel of the arc: every row
+    // is three quads that a software renderer sets up one by one.
+    const float radiusPixels = std::max(topR, bottomR) / pixelSize;
+    const float step = radiusPixels > 0.25f ? 2 * std::acos(1 - 0.25f / radiusPixels) : 1.5708f;
+    const int cornerRows = std::clamp(int(std::ceil(1.5707963f / step)), 1, 10);
+    for (int i = 1; i < cornerRows; ++i) {
+        const float a = float(i) / float(cornerRows) * 1.5707963f;
         ys.push_back(top + topR * (1 - std::cos(a)));
         ys.push_back(bottom - bottomR * (1 - std::cos(a)));
     }
@@ -302,7 +306,8 @@ void UiRenderer::DrawShape(const Image& image, Rect r, float size) {
     ys.push_back(bottom - bottomR);
     const ColumnTexture* texture = image.texture.get();
     const size_t rows = texture ? texture->rows.size() : 0;
-    for (size_t i = 0; i < rows; ++i)
+    // Every row kept is three quads more to set up: a hundred-row linear gradient keeps two.
+    for (size_t i : texture ? texture->BendRows() : std::vector<size_t>{})
         ys.push_back(bottom - (float(i) + 0.5f) / float(rows) * r.size.y);
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
@@ -391,6 +396,13 @@ void UiRenderer::DrawTextEffects(const std::vector<TextRun>& runs, glm::vec2 pen
     }
 }
 
+Rect UiRenderer::TextBounds(const Text& text, Rect rect) const {
+    if (!fontTexture) return {rect.centre(), glm::vec2(0)};
+    const float width = Measure(ParseRichText(text.text, text.color), text.fontSize / kBakePixels);
+    const glm::vec2 size{width, text.fontSize};
+    return {rect.centre() - size / 2.0f, size};
+}
+
 void UiRenderer::DrawText(const Text& text, Rect rect, float size) {
     if (!fontTexture || text.text.empty()) return;
     const auto runs = ParseRichText(text.text, text.color);
@@ -422,7 +434,9 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
     vertices.clear();
     runs.clear();
     pixelSize = viewport.x > 0 ? canvasSize.x / float(viewport.x) : 1;
-    for (const UiElement& e : CollectUi(engine, canvasSize)) {
+    const auto elements = CollectUi(engine, canvasSize);
+    const std::vector<Rect> panels = ShadedPanels(elements, canvasSize);
+    for (const UiElement& e : elements) {
         Rect rect = e.rect;
         if (e.world) {
             if (!camera) continue;
@@ -431,6 +445,11 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
             const auto at = camera->WorldToScreen(e.object->transform.position());
             if (!at) continue;
             rect = {*at - glm::vec2(30), glm::vec2(60)};
+            // Under a menu the world's labels show only where they do not peek round its panels.
+            if (e.text && std::any_of(panels.begin(), panels.end(), [&](Rect p) {
+                    return Overlaps(TextBounds(*e.text, rect), p);
+                }))
+                continue;
         }
         if (e.image) DrawImage(*e.image, rect, e.scale);
         if (e.text) DrawText(*e.text, rect, e.scale);

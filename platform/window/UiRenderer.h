@@ -39,6 +39,8 @@ class UiRenderer {
     void DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float scale, glm::vec4 tint,
                   bool useTint);
     float Measure(const std::vector<TextRun>& runs, float scale) const;
+    // Where a world label's text is inked, about the centre of its rect.
+    Rect TextBounds(const class Text& text, Rect rect) const;
     bool LoadFont(Console& console);
 
     struct Program {

@@ -2,6 +2,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -125,6 +126,59 @@ TEST_F(UiFixture, ChildrenLayOutInsideParentsAndDrawInHierarchyOrderAfterWorldLa
     EXPECT_EQ(ui[2].rect, (Rect{{250, 530}, {20, 20}}));
     panel->SetActive(false);
     EXPECT_EQ(CollectUi(engine, {720, 1280}).size(), 1u);
+}
+
+TEST_F(UiFixture, WorldLabelsKeepClearOfPanelsOnlyWhileAShadeCoversTheCanvas) {
+    const glm::vec2 size{720, 1280};
+    GameObject* fade = Box("Fade", canvas, {0.5f, 0.5f}, size); // clear: shades nothing
+    fade->AddComponent<Image>()->color.a = 0;
+    Box("Title", canvas, {0.5f, 0.1f}, {680, 140})->AddComponent<Text>()->text = "BONEPIT";
+    Box("Plate", canvas, {0.5f, 0.02f}, {260, 78})->AddComponent<Image>();
+    engine.CreateObject("Sign")->AddComponent<Text>()->text = "STAGE 1"; // a world label
+    EXPECT_TRUE(ShadedPanels(CollectUi(engine, size), size).empty());
+
+    GameObject* menu = Box("Menu", canvas, {0.5f, 0.5f}, size);
+    menu->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
+    const auto panels = ShadedPanels(CollectUi(engine, size), size);
+    ASSERT_EQ(panels.size(), 2u); // the title and the plate, not the shade nor the sign
+    EXPECT_EQ(panels[0], (Rect{{20, 58}, {680, 140}}));
+    menu->SetActive(false);
+    EXPECT_TRUE(ShadedPanels(CollectUi(engine, size), size).empty());
+}
+
+TEST(ColumnTexture, KeepsTheEndsAndEveryRowWhereTheRampBends) {
+    const auto ramp = [](int n, auto colourAt) {
+        ColumnTexture t;
+        for (int i = 0; i < n; ++i)
+            t.rows.push_back(colourAt(float(i) / float(n - 1)));
+        return t.BendRows();
+    };
+    const glm::vec4 a{0.2f, 0.3f, 0.5f, 1}, b{0.1f, 0.2f, 0.3f, 1};
+    using Rows = std::vector<size_t>;
+    EXPECT_EQ(ramp(100, [&](float t) { return glm::mix(a, b, t); }), (Rows{0, 99}));
+    EXPECT_EQ(ramp(1, [&](float) { return a; }), (Rows{0}));
+    // Up to the middle and back: the turn is kept.
+    EXPECT_EQ(ramp(11, [&](float t) { return glm::mix(a, b, 1 - std::abs(2 * t - 1)); }),
+              (Rows{0, 5, 10}));
+    // A curve keeps enough rows that no skipped row is off its chord by half a colour step.
+    const auto curve = [&](float t) { return glm::mix(a, b, t * t); };
+    const Rows kept = ramp(100, curve);
+    EXPECT_GT(kept.size(), 3u);
+    for (size_t k = 0; k + 1 < kept.size(); ++k)
+        for (size_t i = kept[k] + 1; i < kept[k + 1]; ++i) {
+            const float t = float(i - kept[k]) / float(kept[k + 1] - kept[k]);
+            const glm::vec4 chord =
+                glm::mix(curve(float(kept[k]) / 99), curve(float(kept[k + 1]) / 99), t);
+            EXPECT_LE(glm::length(curve(float(i) / 99) - chord), 0.5f / 255) << "row " << i;
+        }
+}
+
+TEST(RectOverlap, EdgesThatOnlyTouchDoNotOverlap) {
+    const Rect a{{0, 0}, {10, 10}};
+    EXPECT_TRUE(Overlaps(a, {{9, 9}, {5, 5}}));
+    EXPECT_TRUE(Overlaps(a, {{2, 2}, {1, 1}})); // inside
+    EXPECT_FALSE(Overlaps(a, {{10, 0}, {5, 5}}));
+    EXPECT_FALSE(Overlaps(a, {{0, -5}, {10, 5}}));
 }
 
 TEST_F(UiFixture, PointerGoesToTheTopmostRaycastTargetAndClicksOnlyWhenReleasedOverIt) {
