@@ -1,3 +1,4 @@
+#include "platform/navigation/NavBakeSettings.h"
 #include "platform/navigation/Navigation.h"
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -5,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -12,14 +14,13 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxAgents = 64; // one per finished stand on every island, with room to spare
-// The crowd moves at 30 Hz; what is read between its steps is interpolated, so walkers glide at
-// any frame rate for half the cost of stepping every 60 Hz frame.
-constexpr float kCrowdStep = 1.0f / 30;
-constexpr float kClimb = 0.3f;
-constexpr int kVertsPerPoly = 6;
-// How far from a floor a point may be and still be put on it.
-constexpr float kSearch[3] = {2.0f, 4.0f, 2.0f};
+// The shared settings speak the library's numbers; these are the numbers.
+static_assert(nav::kAnticipateTurns == DT_CROWD_ANTICIPATE_TURNS);
+static_assert(nav::kObstacleAvoidance == DT_CROWD_OBSTACLE_AVOIDANCE);
+static_assert(nav::kSeparation == DT_CROWD_SEPARATION);
+static_assert(nav::kOptimizeVisibility == DT_CROWD_OPTIMIZE_VIS);
+static_assert(nav::kOptimizeTopology == DT_CROWD_OPTIMIZE_TOPO);
+static_assert(nav::kContourTessWallEdges == RC_CONTOUR_TESS_WALL_EDGES);
 
 template <class T, void (*Free)(T*)> struct Owned {
     T* p = nullptr;
@@ -28,29 +29,15 @@ template <class T, void (*Free)(T*)> struct Owned {
     }
 };
 
-// The triangles of the floors and of the obstacles' boxes, in one soup.
-struct Soup {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
-        const int base = int(verts.size() / 3);
-        for (glm::vec3 v : {a, b, c, d})
-            verts.insert(verts.end(), {v.x, v.y, v.z});
-        // Counter-clockwise seen from above, as Recast takes a floor's up side.
-        tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-    }
-    void Box(glm::vec3 lo, glm::vec3 hi) {
-        const glm::vec3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z},
-                                {lo.x, lo.y, hi.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
-                                {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-        Quad(c[4], c[5], c[6], c[7]); // top
-        Quad(c[0], c[3], c[2], c[1]); // bottom
-        Quad(c[0], c[1], c[5], c[4]);
-        Quad(c[1], c[2], c[6], c[5]);
-        Quad(c[2], c[3], c[7], c[6]);
-        Quad(c[3], c[0], c[4], c[7]);
-    }
-};
+[[maybe_unused]] bool GridAsTheLibraryCounts(const rcConfig& cfg) {
+    int width = 0, height = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &width, &height);
+    return width == cfg.width && height == cfg.height;
+}
+
+glm::vec3 At(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 
 class RecastNavigation final : public Navigation {
   public:
@@ -74,7 +61,7 @@ class RecastNavigation final : public Navigation {
         std::fill(a->dvel, a->dvel + 3, 0.0f);
         std::fill(a->nvel, a->nvel + 3, 0.0f);
         std::memcpy(a->npos, &seen.x, sizeof(a->npos));
-        previous[size_t(agent)] = seen;
+        clock.Place(agent, seen);
     }
     void SetSpeed(int agent, float speed) override {
         if (!Valid(agent)) return;
@@ -84,23 +71,17 @@ class RecastNavigation final : public Navigation {
     }
     glm::vec3 Position(int agent) const override {
         if (!Valid(agent)) return glm::vec3(0.0f);
-        const float* p = crowd->getAgent(agent)->npos;
-        return glm::mix(previous[size_t(agent)], glm::vec3(p[0], p[1], p[2]), pending / kCrowdStep);
+        return clock.Seen(agent, At(crowd->getAgent(agent)->npos));
     }
     glm::vec3 Velocity(int agent) const override {
         if (!Valid(agent)) return glm::vec3(0.0f);
-        const float* v = crowd->getAgent(agent)->vel;
-        return {v[0], v[1], v[2]};
+        return At(crowd->getAgent(agent)->vel);
     }
     void Step(float seconds) override {
-        if (!crowd || seconds <= 0) return;
-        for (pending += seconds; pending >= kCrowdStep; pending -= kCrowdStep) {
-            for (int i = 0; i < crowd->getAgentCount(); ++i) {
-                const float* p = crowd->getAgent(i)->npos;
-                previous[size_t(i)] = {p[0], p[1], p[2]};
-            }
-            crowd->update(kCrowdStep, nullptr);
-        }
+        if (!crowd) return;
+        clock.Advance(
+            seconds, [&](int i) { return At(crowd->getAgent(i)->npos); },
+            [&](float step) { crowd->update(step, nullptr); });
     }
     int agentCount() const override {
         if (!crowd) return 0;
@@ -117,8 +98,11 @@ class RecastNavigation final : public Navigation {
     }
     bool Nearest(glm::vec3 p, dtPolyRef& ref, float out[3]) const {
         const float at[3] = {p.x, p.y, p.z};
-        return dtStatusSucceed(query->findNearestPoly(at, kSearch, &filter, &ref, out)) && ref;
+        return dtStatusSucceed(
+                   query->findNearestPoly(at, nav::kSearchExtents.data(), &filter, &ref, out)) &&
+               ref;
     }
+    bool Build(const NavBakePlan& plan, std::string* error);
     void Clear() {
         if (crowd) dtFreeCrowd(crowd);
         if (query) dtFreeNavMeshQuery(query);
@@ -126,64 +110,58 @@ class RecastNavigation final : public Navigation {
         crowd = nullptr;
         query = nullptr;
         mesh = nullptr;
-        pending = 0;
+        clock.Reset();
     }
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
-    std::vector<glm::vec3> previous = std::vector<glm::vec3>(kMaxAgents); // before the last step
-    float pending = 0; // seconds stepped since the crowd's last step
+    NavCrowdClock clock;
 };
 
 bool RecastNavigation::Bake(const NavBakeInput& in, std::string* error) {
     Clear();
+    NavBakePlan plan;
+    return PlanNavBake(in, plan, error) && Build(plan, error);
+}
+
+bool RecastNavigation::Build(const NavBakePlan& plan, std::string* error) {
     auto fail = [&](const char* why) {
         if (error) *error = why;
         Clear();
         return false;
     };
-    if (in.floors.empty()) return fail("no floor to bake");
-    Soup soup;
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (const auto& f : in.floors) {
-        const glm::vec3 a = f.centre - glm::vec3(f.size.x / 2, 0, f.size.y / 2);
-        const glm::vec3 b = f.centre + glm::vec3(f.size.x / 2, 0, f.size.y / 2);
-        soup.Quad({a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z});
-        lo = glm::min(lo, a);
-        hi = glm::max(hi, b);
-    }
-    for (const auto& o : in.obstacles)
-        soup.Box(o.centre - o.size / 2.0f, o.centre + o.size / 2.0f);
-    lo.y -= 1;
-    hi.y += in.agentHeight + 1;
-
+    const NavBakeConfig& c = plan.config;
     rcConfig cfg{};
-    cfg.cs = in.cellSize;
-    cfg.ch = 0.1f;
-    cfg.walkableSlopeAngle = 45;
-    cfg.walkableHeight = int(std::ceil(in.agentHeight / cfg.ch));
-    cfg.walkableClimb = int(std::floor(kClimb / cfg.ch));
-    cfg.walkableRadius = int(std::ceil(in.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = int(12 / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = kVertsPerPoly;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
-    std::memcpy(cfg.bmin, &lo.x, sizeof(cfg.bmin));
-    std::memcpy(cfg.bmax, &hi.x, sizeof(cfg.bmax));
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (long(cfg.width) * cfg.height > 4'000'000) return fail("the floor is too large to bake");
+    cfg.cs = c.cellSize;
+    cfg.ch = c.cellHeight;
+    cfg.walkableSlopeAngle = c.walkableSlopeAngle;
+    cfg.walkableHeight = c.walkableHeight;
+    cfg.walkableClimb = c.walkableClimb;
+    cfg.walkableRadius = c.walkableRadius;
+    cfg.maxEdgeLen = c.maxEdgeLen;
+    cfg.maxSimplificationError = c.maxSimplificationError;
+    cfg.minRegionArea = c.minRegionArea;
+    cfg.mergeRegionArea = c.mergeRegionArea;
+    cfg.borderSize = c.borderSize;
+    cfg.maxVertsPerPoly = c.maxVertsPerPoly;
+    cfg.detailSampleDist = c.detailSampleDist;
+    cfg.detailSampleMaxError = c.detailSampleMaxError;
+    std::memcpy(cfg.bmin, &c.bmin.x, sizeof(cfg.bmin));
+    std::memcpy(cfg.bmax, &c.bmax.x, sizeof(cfg.bmax));
+    cfg.width = c.width;
+    cfg.height = c.height;
+    // The browser's backend hands the library the shared grid size; this one checks it.
+    assert(GridAsTheLibraryCounts(cfg));
 
     rcContext ctx(false);
     Owned<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
     if (!rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
                              cfg.ch))
         return fail("out of memory for the heightfield");
-    const int nverts = int(soup.verts.size() / 3), ntris = int(soup.tris.size() / 3);
+    const NavFloorSoup& soup = plan.soup;
+    const int nverts = soup.vertCount(), ntris = soup.triCount();
     std::vector<unsigned char> areas(size_t(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.verts.data(), nverts,
                             soup.tris.data(), ntris, areas.data());
@@ -201,15 +179,16 @@ bool RecastNavigation::Bake(const NavBakeInput& in, std::string* error) {
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p) ||
         !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) ||
         !rcBuildDistanceField(&ctx, *chf.p) ||
-        !rcBuildRegions(&ctx, *chf.p, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
-        !rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours.p) ||
+        !rcBuildRegions(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea) ||
+        !rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours.p,
+                         nav::kContourTessWallEdges) ||
         !rcBuildPolyMesh(&ctx, *contours.p, cfg.maxVertsPerPoly, *poly.p) ||
         !rcBuildPolyMeshDetail(&ctx, *poly.p, *chf.p, cfg.detailSampleDist,
                                cfg.detailSampleMaxError, *detail.p))
         return fail("could not build the navigation mesh");
     if (poly.p->npolys == 0) return fail("nothing walkable in the floor");
     for (int i = 0; i < poly.p->npolys; ++i)
-        poly.p->flags[i] = 1;
+        poly.p->flags[i] = nav::kWalkable;
 
     dtNavMeshCreateParams params{};
     params.verts = poly.p->verts;
@@ -224,9 +203,9 @@ bool RecastNavigation::Bake(const NavBakeInput& in, std::string* error) {
     params.detailVertsCount = detail.p->nverts;
     params.detailTris = detail.p->tris;
     params.detailTriCount = detail.p->ntris;
-    params.walkableHeight = in.agentHeight;
-    params.walkableRadius = in.agentRadius;
-    params.walkableClimb = kClimb;
+    params.walkableHeight = c.agentHeight;
+    params.walkableRadius = c.agentRadius;
+    params.walkableClimb = c.climb;
     std::memcpy(params.bmin, poly.p->bmin, sizeof(params.bmin));
     std::memcpy(params.bmax, poly.p->bmax, sizeof(params.bmax));
     params.cs = cfg.cs;
@@ -243,19 +222,17 @@ bool RecastNavigation::Bake(const NavBakeInput& in, std::string* error) {
     }
     query = dtAllocNavMeshQuery();
     crowd = dtAllocCrowd();
-    if (!query || dtStatusFailed(query->init(mesh, 2048)) || !crowd ||
-        !crowd->init(kMaxAgents, in.agentRadius, mesh))
+    if (!query || dtStatusFailed(query->init(mesh, nav::kQueryNodes)) || !crowd ||
+        !crowd->init(nav::kMaxAgents, c.agentRadius, mesh))
         return fail("out of memory for the crowd");
-    filter.setIncludeFlags(0xffff);
+    filter.setIncludeFlags(nav::kIncludeAll);
     filter.setExcludeFlags(0);
-    // A museum's few dozen people need only coarse avoidance sampling: a handful of candidate
-    // directions in one refinement, far cheaper than the library's defaults.
-    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 4;
-    avoid.adaptiveRings = 1;
-    avoid.adaptiveDepth = 1;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
+    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(nav::kAvoidanceSlot);
+    avoid.velBias = kNavAvoidance.velBias;
+    avoid.adaptiveDivs = (unsigned char)kNavAvoidance.adaptiveDivs;
+    avoid.adaptiveRings = (unsigned char)kNavAvoidance.adaptiveRings;
+    avoid.adaptiveDepth = (unsigned char)kNavAvoidance.adaptiveDepth;
+    crowd->setObstacleAvoidanceParams(nav::kAvoidanceSlot, &avoid);
     return true;
 }
 
@@ -264,20 +241,20 @@ int RecastNavigation::AddAgent(glm::vec3 position, const NavAgentParams& p) {
     dtPolyRef ref = 0;
     float at[3];
     if (!Nearest(position, ref, at)) return -1;
+    const NavAgentSteering steer = SteeringFor(p);
     dtCrowdAgentParams ap{};
     ap.radius = p.radius;
     ap.height = p.height;
     ap.maxAcceleration = p.acceleration;
     ap.maxSpeed = p.speed;
-    ap.collisionQueryRange = p.radius * 4; // others and walls this near are steered around
-    ap.pathOptimizationRange = p.radius * 30;
-    ap.separationWeight = 2;
-    // No visibility shortcuts: their ray casts every step cost a tenth of the crowd's time, and
-    // the corners of the corridor already give straight walks across a museum's open floor.
-    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    ap.obstacleAvoidanceType = 0;
+    ap.collisionQueryRange = steer.collisionQueryRange;
+    ap.pathOptimizationRange = steer.pathOptimizationRange;
+    ap.separationWeight = steer.separationWeight;
+    ap.updateFlags = steer.updateFlags;
+    ap.obstacleAvoidanceType = steer.obstacleAvoidanceType;
+    ap.queryFilterType = steer.queryFilterType;
     const int agent = crowd->addAgent(at, &ap);
-    if (agent >= 0) previous[size_t(agent)] = {at[0], at[1], at[2]};
+    if (agent >= 0) clock.Place(agent, At(at));
     return agent;
 }
 

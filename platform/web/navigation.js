@@ -26,7 +26,8 @@ Module.navigation = (function() {
     });
   }
 
-  // The steps of a solo bake, as the native backend takes them; the reason when one fails.
+  // The steps of a solo bake, as the native backend takes them, with the numbers the game hands
+  // over (NavBakeSettings.h); the reason when one fails.
   function bake(world, input) {
     var c = input.config, recast = new R.Recast();
     var ctx = new R.rcContext();
@@ -67,15 +68,15 @@ Module.navigation = (function() {
       if (!recast.buildCompactHeightfield(ctx, c.walkableHeight, c.walkableClimb, solid, chf) ||
           !recast.erodeWalkableArea(ctx, c.walkableRadius, chf) ||
           !recast.buildDistanceField(ctx, chf) ||
-          !recast.buildRegions(ctx, chf, 0, c.minRegionArea, c.mergeRegionArea) ||
+          !recast.buildRegions(ctx, chf, c.borderSize, c.minRegionArea, c.mergeRegionArea) ||
           !recast.buildContours(ctx, chf, c.maxSimplificationError, c.maxEdgeLen, contours,
-                                R.RC_CONTOUR_TESS_WALL_EDGES) ||
+                                c.contourFlags) ||
           !recast.buildPolyMesh(ctx, contours, c.maxVertsPerPoly, poly) ||
           !recast.buildPolyMeshDetail(ctx, poly, chf, c.detailSampleDist, c.detailSampleMaxError,
                                       detail))
         return 'could not build the navigation mesh';
       if (poly.get_npolys() === 0) return 'nothing walkable in the floor';
-      for (var p = 0; p < poly.get_npolys(); ++p) poly.set_flags(p, 1);
+      for (var p = 0; p < poly.get_npolys(); ++p) poly.set_flags(p, input.polyFlags);
 
       var params = own(new R.dtNavMeshCreateParams());
       var builder = own(new R.DetourNavMeshBuilder());
@@ -97,18 +98,18 @@ Module.navigation = (function() {
       if (!world.mesh.initSolo(data.get_navMeshData())) return 'could not load the navigation mesh';
       world.query = new R.NavMeshQuery();
       world.crowd = new R.dtCrowd();
-      if (!ok(world.query.init(world.mesh, 2048)) ||
+      if (!ok(world.query.init(world.mesh, input.queryNodes)) ||
           !world.crowd.init(input.maxAgents, input.agentRadius, world.mesh.getNavMesh()))
         return 'out of memory for the crowd';
       world.filter = new R.dtQueryFilter();
-      world.filter.setIncludeFlags(0xffff);
+      world.filter.setIncludeFlags(input.includeFlags);
       world.filter.setExcludeFlags(0);
-      var avoid = world.crowd.getObstacleAvoidanceParams(0), a = input.avoidance;
+      var a = input.avoidance, avoid = world.crowd.getObstacleAvoidanceParams(a.slot);
       avoid.set_velBias(a.velBias);
       avoid.set_adaptiveDivs(a.adaptiveDivs);
       avoid.set_adaptiveRings(a.adaptiveRings);
       avoid.set_adaptiveDepth(a.adaptiveDepth);
-      world.crowd.setObstacleAvoidanceParams(0, avoid);
+      world.crowd.setObstacleAvoidanceParams(a.slot, avoid);
       world.search = input.search;
       return '';
     } finally {
@@ -178,8 +179,8 @@ Module.navigation = (function() {
       params.set_pathOptimizationRange(p.pathOptimizationRange);
       params.set_separationWeight(p.separationWeight);
       params.set_updateFlags(p.updateFlags);
-      params.set_obstacleAvoidanceType(0);
-      params.set_queryFilterType(0);
+      params.set_obstacleAvoidanceType(p.obstacleAvoidanceType);
+      params.set_queryFilterType(p.queryFilterType);
       var agent = world.crowd.addAgent(at.slice(1), params);
       R.destroy(params);
       return agent;
@@ -193,8 +194,9 @@ Module.navigation = (function() {
       var at = nearest(world, [x, y, z]);
       return !!at && world.crowd.requestMoveTarget(agent, at[0], at.slice(1));
     },
-    // Standing means standing: the crowd would otherwise let it coast.
-    stop: function(id, agent) {
+    // Standing means standing: the crowd would otherwise let it coast. It stands at `at`, where
+    // the game sees it between two crowd steps; the crowd's corridor follows it there.
+    stop: function(id, agent, at) {
       var world = worlds[id];
       if (!valid(world, agent)) return;
       world.crowd.resetMoveTarget(agent);
@@ -203,6 +205,7 @@ Module.navigation = (function() {
         a.set_vel(k, 0);
         a.set_dvel(k, 0);
         a.set_nvel(k, 0);
+        a.set_npos(k, at[k]);
       }
     },
     setSpeed: function(id, agent, speed) {
@@ -212,6 +215,7 @@ Module.navigation = (function() {
       p.set_maxSpeed(speed);
       world.crowd.updateAgentParameters(agent, p);
     },
+    // One crowd step; the game's clock calls it at the crowd's rate.
     step: function(id, seconds) {
       var world = worlds[id];
       if (world.crowd && seconds > 0) world.crowd.update(seconds, null);

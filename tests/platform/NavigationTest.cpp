@@ -67,11 +67,53 @@ TEST(Navigation, AgentsKeepApartAndStopWhenTold) {
     EXPECT_EQ(nav->Position(b), glm::vec3(0.0f)) << "a removed id reads as nothing";
 }
 
+// The crowd moves at 30 Hz whatever the frame rate: stepped by 60 Hz frames it walks exactly as
+// stepped by 30 Hz ones, and on the frames between its steps positions glide, interpolated,
+// while the velocity holds. Stopped between two steps, an agent stands where it was seen.
+TEST(Navigation, TheCrowdStepsAt30HzAndPositionsGlideBetweenItsSteps) {
+    auto at60 = MakeNavigation(), at30 = MakeNavigation();
+    ASSERT_TRUE(at60->Bake(Hall(), nullptr));
+    ASSERT_TRUE(at30->Bake(Hall(), nullptr));
+    const int a = at60->AddAgent({-8, 0, -3.5f}, {}), b = at30->AddAgent({-8, 0, -3.5f}, {});
+    ASSERT_TRUE(at60->SetDestination(a, {8, 0, -3.5f}));
+    ASSERT_TRUE(at30->SetDestination(b, {8, 0, -3.5f}));
+    glm::vec3 last = at60->Position(a);
+    int glides = 0;
+    for (int frame = 1; frame <= 60 * 3; ++frame) {
+        const glm::vec3 velocity = at60->Velocity(a);
+        at60->Step(1.0f / 60);
+        const glm::vec3 p = at60->Position(a);
+        if (frame % 2) {
+            EXPECT_EQ(at60->Velocity(a), velocity) << "no crowd step at frame " << frame;
+            glides += p.x > last.x;
+        } else {
+            at30->Step(1.0f / 30);
+            EXPECT_LT(glm::distance(p, at30->Position(b)), 1e-5f) << "frame " << frame;
+            EXPECT_LT(glm::distance(at60->Velocity(a), at30->Velocity(b)), 1e-5f);
+        }
+        last = p;
+    }
+    EXPECT_GT(last.x, -4.0f) << "it walked";
+    EXPECT_GE(glides, 80) << "it moves on the frames between crowd steps too";
+
+    at60->Step(1.0f / 60); // half-way to the next crowd step
+    const glm::vec3 seen = at60->Position(a);
+    at60->Stop(a);
+    EXPECT_LT(glm::distance(at60->Position(a), seen), 1e-4f) << "no jump when it stops";
+    for (int i = 0; i < 60; ++i)
+        at60->Step(1.0f / 60);
+    EXPECT_LT(glm::distance(at60->Position(a), seen), 0.05f);
+}
+
 TEST(Navigation, RefusesWhatIsOffTheFloor) {
     auto nav = MakeNavigation();
     std::string error;
     EXPECT_FALSE(nav->Bake({}, &error));
     EXPECT_EQ(error, "no floor to bake");
+    NavBakeInput field;
+    field.floors.push_back({{0, 0, 0}, {400, 400}}); // 2,667 cells a side at 0.15 m
+    EXPECT_FALSE(nav->Bake(field, &error));
+    EXPECT_EQ(error, "the floor is too large to bake");
     EXPECT_EQ(nav->AddAgent({0, 0, 0}, {}), -1) << "nothing baked";
     ASSERT_TRUE(nav->Bake(Hall(), nullptr));
     EXPECT_EQ(nav->AddAgent({100, 0, 100}, {}), -1);

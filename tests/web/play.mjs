@@ -1,9 +1,10 @@
 // Plays the browser build in headless Chromium as a player would on a phone: tap to play, drag
 // the floating joystick with a finger into the pit, dig until the stage advances, reload and
-// find the stage kept; then checks a screenshot by its colours and measures frame times, and moves
-// the game to a second device through the settings panel's save download and upload. First it
-// runs the engine's navigation tests in a page of their own (TESTS_DIR, built beside SITE_DIR),
-// against the navigation library's WebAssembly build.
+// find the stage kept; then checks a screenshot by its colours and measures frame times,
+// finishes a stand and watches its visitor walk on the navigation floor, and moves the game to
+// a second device through the settings panel's save download and upload. First it runs the
+// engine's navigation tests in a page of their own (TESTS_DIR, built beside SITE_DIR), against
+// the navigation library's WebAssembly build.
 // usage: node play.mjs SITE_DIR OUT_DIR [SAVE_TOOL]
 // SAVE_TOOL, the native bonepit-save, reads the page's save file to show it is the native format.
 import { spawn, execFileSync } from 'node:child_process';
@@ -295,6 +296,34 @@ try {
         assert.ok(count(Orange) > 40, 'the player');
         assert.ok(count(Brick) > pixels / 50, 'the bricks');
         assert.ok(count(Grass) > pixels / 10, 'the ground');
+    });
+
+    await step('a finished stand brings a visitor who walks into the museum', async () => {
+        await page.keyboard.press('b'); // developer key: bones of each kind
+        await until('the bones', (s) => s.bones.bone1 >= 10, 5);
+        // Round the pit and the museum's front wall, in at the door, to the Fish stand's zone.
+        await stick.press();
+        for (const [tx, tz] of [[-5, -5], [-5, 5.2], [0, 5.2], [0, 8.3], [-5.6, 9.25]]) {
+            const end = Date.now() + 15000;
+            for (;;) {
+                const [x, , z] = (await state()).player.position;
+                if (Math.hypot(tx - x, tz - z) < 0.3) break;
+                assert.ok(Date.now() < end, `the player does not reach (${tx}, ${tz}) from (${x}, ${z})`);
+                await stick.steer(tx - x, tz - z);
+                await sleep(50);
+            }
+        }
+        await stick.lift();
+        const visitor = (s) => s.visitors[0];
+        let s = await until('the visitor walking', (s) => visitor(s).state === 'walking', 20);
+        const from = visitor(s).position;
+        await sleep(2000);
+        s = await state();
+        const to = visitor(s).position;
+        const moved = Math.hypot(to[0] - from[0], to[2] - from[2]);
+        assert.ok(moved > 1, `the visitor moved ${moved.toFixed(2)} m in 2 s, from ${from} to ${to}`);
+        const complaints = s.console.filter((e) => e.level !== 'info' && /navigation|floor/i.test(e.text));
+        assert.deepEqual(complaints, [], 'navigation warnings on the page');
     });
 
     let exported;
