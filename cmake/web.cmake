@@ -4,7 +4,8 @@
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 add_library(bonepit_web STATIC ${WEB_SOURCES}
-    platform/window/GlApi.cpp platform/window/SceneRenderer.cpp platform/window/UiRenderer.cpp)
+    platform/window/GlApi.cpp platform/window/SceneRenderer.cpp platform/window/ParticleRenderer.cpp
+    platform/window/UiRenderer.cpp)
 target_link_libraries(bonepit_web PUBLIC bonepit_platform)
 
 # Emscripten's OpenAL is a JS library: headers in its system root, no library file to find.

@@ -1,5 +1,6 @@
 #include "platform/web/BrowserWindow.h"
 #include "platform/window/GlApi.h"
+#include "platform/window/ParticleRenderer.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/UiRenderer.h"
 #include <cctype>
@@ -121,6 +122,7 @@ BrowserWindow::BrowserWindow() = default;
 BrowserWindow::~BrowserWindow() {
     if (pageWindow == this) pageWindow = nullptr;
     scene.reset();
+    particles.reset();
     ui.reset();
     if (context) emscripten_webgl_destroy_context(context);
 }
@@ -154,6 +156,11 @@ bool BrowserWindow::Open(const std::string& canvasSelector, Engine& e, std::stri
     std::string shaderError;
     if (!scene->Init(&shaderError)) {
         if (error) *error = "scene shader: " + shaderError;
+        return false;
+    }
+    particles = std::make_unique<ParticleRenderer>();
+    if (!particles->Init(&shaderError)) {
+        if (error) *error = "particle shader: " + shaderError;
         return false;
     }
     ui = std::make_unique<UiRenderer>();
@@ -227,6 +234,7 @@ void BrowserWindow::Render() {
     const Camera* live = LiveCamera();
     if (live && !live->isActiveAndEnabled()) live = nullptr;
     scene->Draw(*engine, live, drawableSize);
+    particles->Draw(*engine, live, drawableSize);
     ui->Draw(*engine, live, canvasSize(), drawableSize);
 }
 

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class ParticleRenderer;
 class SceneRenderer;
 class UiRenderer;
 
@@ -52,6 +53,7 @@ class BrowserWindow {
     Engine* engine = nullptr;
     intptr_t context = 0; // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<ParticleRenderer> particles;
     std::unique_ptr<UiRenderer> ui;
     Ref<Camera> camera;
     Ref<Canvas> canvas;
