@@ -45,14 +45,14 @@ class Component {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    // The base physics-step, frame and after-frame call-ins do nothing; the first call to one
-    // marks it unused, and the engine stops calling it on this component.
+    // The base physics-step, trigger, frame and after-frame call-ins do nothing; the first call
+    // to one marks it unused, and the engine stops calling it on this component.
     virtual void OnPhysicsStep() { unusedCallIns |= kPhysicsStepCallIn; }
     // Trigger contacts, delivered after each physics step to the components of the collider's
     // own object and of the object carrying its body.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) { unusedCallIns |= kTriggerEnterCallIn; }
+    virtual void OnTriggerStay(Collider& /*other*/) { unusedCallIns |= kTriggerStayCallIn; }
+    virtual void OnTriggerExit(Collider& /*other*/) { unusedCallIns |= kTriggerExitCallIn; }
     virtual void OnFrame() { unusedCallIns |= kFrameCallIn; }
     virtual void OnAfterFrame() { unusedCallIns |= kAfterFrameCallIn; }
     virtual void OnDisable() {}
@@ -64,7 +64,14 @@ class Component {
     friend class GameObject;
     friend class PhysicsWorld; // delivers the trigger call-ins
 
-    enum : uint8_t { kPhysicsStepCallIn = 1, kFrameCallIn = 2, kAfterFrameCallIn = 4 };
+    enum : uint8_t {
+        kPhysicsStepCallIn = 1,
+        kFrameCallIn = 2,
+        kAfterFrameCallIn = 4,
+        kTriggerEnterCallIn = 8,
+        kTriggerStayCallIn = 16,
+        kTriggerExitCallIn = 32,
+    };
 
     GameObject* object = nullptr;
     std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();

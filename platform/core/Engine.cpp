@@ -207,10 +207,9 @@ void Engine::RunPendingStarts() {
     pendingStarts.clear();
 }
 
-// Only objects in the destroy queue (or being torn down) carry the request, so the climb up
-// the hierarchy is skipped while the queue is empty.
+// Only objects in the destroy queue (or being torn down) carry the request.
 bool Engine::DestructionRequested(const GameObject& object) const {
-    return (!pendingDestroyObjects.empty() || tearingDown) && DestroyRequested(object);
+    return AnyDestructionRequested() && DestroyRequested(object);
 }
 
 template <class F> void Engine::ForEachTicking(int callIn, F&& call) {

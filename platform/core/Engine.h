@@ -104,6 +104,9 @@ class Engine {
     GameObject* Find(const std::string& name) const; // first active object with that name
     std::vector<GameObject*> RootObjects() const;
     size_t objectCount() const { return objects.size(); }
+    // False while no object's destruction is requested: then none of them needs a climb up
+    // the hierarchy to know that it stays.
+    bool AnyDestructionRequested() const { return !pendingDestroyObjects.empty() || tearingDown; }
     template <class T> T* FindObjectOfType() const {
         for (Component* c : components)
             if (auto* t = CastComponent<T>(c); t && !c->destroyPending) return t;

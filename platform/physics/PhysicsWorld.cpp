@@ -272,6 +272,7 @@ void PhysicsWorld::RemoveCarrier(Component& body) {
 
 bool PhysicsWorld::Doomed(const Component& c) {
     if (c.destroyPending) return true;
+    if (!c.engine().AnyDestructionRequested()) return false;
     for (const GameObject* o = &c.gameObject(); o; o = o->parent())
         if (o->destroyRequested()) return true;
     return false;
@@ -595,13 +596,16 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         const GameObject* body = state->slots[size_t(self)].bodyObject;
         GameObject* targets[2] = {own,
                                   body && body != own ? const_cast<GameObject*>(body) : nullptr};
+        const uint8_t callIn = kind == kEnter  ? Component::kTriggerEnterCallIn
+                               : kind == kStay ? Component::kTriggerStayCallIn
+                                               : Component::kTriggerExitCallIn;
         for (GameObject* target : targets) {
             if (!target) continue;
             // Indexed, as a call-in may add components.
             for (size_t k = 0; k < target->components().size(); ++k) {
                 if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return;
                 Component& c = *target->components()[k];
-                if (!Listens(c)) continue;
+                if (!Listens(c) || (c.unusedCallIns & callIn)) continue;
                 if (kind == kEnter)
                     c.OnTriggerEnter(them);
                 else if (kind == kStay)
