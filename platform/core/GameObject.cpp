@@ -57,18 +57,6 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(engine) {}
 
-bool CastCache::Find(const std::type_info* type, std::ptrdiff_t* offset) const {
-    if (table.empty()) return false;
-    const size_t mask = table.size() - 1;
-    for (size_t i = Home(type, mask);; i = (i + 1) & mask) {
-        if (table[i].type == type) {
-            *offset = table[i].offset;
-            return true;
-        }
-        if (!table[i].type) return false;
-    }
-}
-
 void CastCache::Remember(const std::type_info* type, std::ptrdiff_t offset) {
     if (2 * (used + 1) > table.size()) {
         std::vector<Entry> old = std::move(table);

@@ -53,7 +53,17 @@ class CastCache {
   public:
     static constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
     // The remembered offset, or false when this dynamic type has not been seen.
-    bool Find(const std::type_info* type, std::ptrdiff_t* offset) const;
+    bool Find(const std::type_info* type, std::ptrdiff_t* offset) const {
+        if (table.empty()) return false;
+        const size_t mask = table.size() - 1;
+        for (size_t i = Home(type, mask);; i = (i + 1) & mask) {
+            if (table[i].type == type) {
+                *offset = table[i].offset;
+                return true;
+            }
+            if (!table[i].type) return false;
+        }
+    }
     void Remember(const std::type_info* type, std::ptrdiff_t offset);
 
   private:

@@ -589,7 +589,15 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         const int other = side == 0 ? pair.slotB : pair.slotA;
         const uint64_t selfSerial = side == 0 ? pair.serialA : pair.serialB;
         const uint64_t otherSerial = side == 0 ? pair.serialB : pair.serialA;
-        if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return;
+        // Only a call-in can take either collider out of the world, so the pair is checked
+        // again after each call.
+        bool checked = false;
+        const auto stillValid = [&] {
+            if (checked) return true;
+            checked = true;
+            return Valid(self, selfSerial) && Valid(other, otherSerial);
+        };
+        if (!stillValid()) return;
         Collider& me = *state->slots[size_t(self)].collider;
         Collider& them = *state->slots[size_t(other)].collider;
         GameObject* own = &me.gameObject();
@@ -603,9 +611,10 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
             if (!target) continue;
             // Indexed, as a call-in may add components.
             for (size_t k = 0; k < target->components().size(); ++k) {
-                if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return;
+                if (!stillValid()) return;
                 Component& c = *target->components()[k];
                 if (!Listens(c) || (c.unusedCallIns & callIn)) continue;
+                checked = false;
                 if (kind == kEnter)
                     c.OnTriggerEnter(them);
                 else if (kind == kStay)
