@@ -110,6 +110,7 @@ struct PhysicsWorld::State {
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
     std::vector<Pair> pairs;                 // overlapping last step, sorted
+    std::vector<Pair> nowPairs;              // this step's, while they are found
     uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
     uint32_t stamp = 0;
     bool dirty = true;
@@ -306,7 +307,9 @@ void PhysicsWorld::Refresh() const {
     };
 
     st.bodySlots.clear();
-    st.bodyBalls.assign(st.bodies.size(), {});
+    st.bodyBalls.resize(st.bodies.size()); // kept, with their storage, from step to step
+    for (std::vector<int>& balls : st.bodyBalls)
+        balls.clear();
     for (State::Grid& g : st.grids)
         g.any = false;
     for (size_t i = 0; i < st.slots.size(); ++i) {
@@ -537,7 +540,8 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
 
 void PhysicsWorld::UpdateTriggers() {
     State& st = *state;
-    std::vector<Pair> now;
+    std::vector<Pair>& now = st.nowPairs;
+    now.clear();
     auto consider = [&](int x, int y) {
         const State::Slot& a = st.slots[size_t(x)];
         const State::Slot& b = st.slots[size_t(y)];
@@ -578,7 +582,7 @@ void PhysicsWorld::UpdateTriggers() {
             events.push_back({kEnter, now[j++]});
         }
     }
-    st.pairs = std::move(now);
+    st.pairs.swap(now);
     for (const Event& e : events)
         Deliver(e.kind, e.pair);
 }
