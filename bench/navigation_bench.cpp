@@ -1,5 +1,4 @@
-#include "economy/GameManager.h"
-#include "museum/WorkPlace.h"
+#include "FirstIsland.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "scenes/Session.h"
@@ -55,22 +54,8 @@ struct FirstIsland {
         session = std::make_unique<scenes::Session>(options);
         for (int i = 0; i < 600 && !GameManager::instance; ++i)
             session->Step(1.0 / 60);
-        AiManager* visitors = engine().FindObjectOfType<AiManager>();
-        if (!GameManager::instance || !visitors || !GameManager::instance->workplaceNormal) {
-            state.SkipWithError("no game scene with visitors");
-            return;
-        }
-        for (const auto& stand : GameManager::instance->workplaceNormal->dinoStands)
-            if (stand) stand->gameObject().SetActive(true);
-        for (int i = 0; i < 18; ++i)
-            visitors->ActiveNew(false);
-        // Ten seconds in, they are spread between the door and the exhibits.
-        for (int i = 0; i < 600; ++i)
-            session->Step(1.0 / 60);
-        int walking = 0;
-        for (const auto& v : visitors->visitors)
-            walking += v && v->state() != AiController::State::Inactive;
-        if (walking != 18) state.SkipWithError("not 18 visitors about");
+        if (!bench::BringInVisitors(*session, 18))
+            state.SkipWithError("no first museum with 18 visitors about");
     }
     ~FirstIsland() {
         session.reset();

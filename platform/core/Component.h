@@ -45,14 +45,16 @@ class Component {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnPhysicsStep() {}
+    // The base physics-step, trigger, frame and after-frame call-ins do nothing; the first call
+    // to one marks it unused, and the engine stops calling it on this component.
+    virtual void OnPhysicsStep() { unusedCallIns |= kPhysicsStepCallIn; }
     // Trigger contacts, delivered after each physics step to the components of the collider's
     // own object and of the object carrying its body.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) { unusedCallIns |= kTriggerEnterCallIn; }
+    virtual void OnTriggerStay(Collider& /*other*/) { unusedCallIns |= kTriggerStayCallIn; }
+    virtual void OnTriggerExit(Collider& /*other*/) { unusedCallIns |= kTriggerExitCallIn; }
+    virtual void OnFrame() { unusedCallIns |= kFrameCallIn; }
+    virtual void OnAfterFrame() { unusedCallIns |= kAfterFrameCallIn; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
@@ -61,6 +63,15 @@ class Component {
     friend class Engine;
     friend class GameObject;
     friend class PhysicsWorld; // delivers the trigger call-ins
+
+    enum : uint8_t {
+        kPhysicsStepCallIn = 1,
+        kFrameCallIn = 2,
+        kAfterFrameCallIn = 4,
+        kTriggerEnterCallIn = 8,
+        kTriggerStayCallIn = 16,
+        kTriggerExitCallIn = 32,
+    };
 
     GameObject* object = nullptr;
     std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
@@ -71,6 +82,7 @@ class Component {
     bool wasStarted = false;
     bool startQueued = false;
     bool destroyPending = false;
+    uint8_t unusedCallIns = 0;
 };
 
 } // namespace platform

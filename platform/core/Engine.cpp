@@ -76,6 +76,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent, bool acti
     object->scene = parent ? parent->scene : activeScene;
     object->selfActive = active;
     objects.push_back(std::move(owned));
+    if (!parent) rootsStale = true;
     if (parent) {
         object->parentObject = parent;
         parent->childObjects.push_back(object);
@@ -119,9 +120,12 @@ GameObject* Engine::Find(const std::string& name) const {
 }
 
 std::vector<GameObject*> Engine::RootObjects() const {
-    std::vector<GameObject*> roots;
-    for (const auto& o : objects)
-        if (!o->parentObject) roots.push_back(o.get());
+    if (rootsStale) {
+        roots.clear();
+        for (const auto& o : objects)
+            if (!o->parentObject) roots.push_back(o.get());
+        rootsStale = false;
+    }
     return roots;
 }
 
@@ -171,6 +175,9 @@ void Engine::ActivateComponent(Component& c) {
     if (!c.wasCreated) {
         c.wasCreated = true;
         components.push_back(&c);
+        physicsStepCallees.push_back(&c);
+        frameCallees.push_back(&c);
+        afterFrameCallees.push_back(&c);
         c.creating = true;
         c.OnCreate();
         c.creating = false;
@@ -200,12 +207,34 @@ void Engine::RunPendingStarts() {
     pendingStarts.clear();
 }
 
-template <class F> void Engine::ForEachTicking(F&& call) {
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
-        if (c->isLive && c->wasStarted && !c->destroyPending && !DestroyRequested(*c->object))
+// Only objects in the destroy queue (or being torn down) carry the request.
+bool Engine::DestructionRequested(const GameObject& object) const {
+    return AnyDestructionRequested() && DestroyRequested(object);
+}
+
+template <class F> void Engine::ForEachTicking(int callIn, F&& call) {
+    std::vector<Component*>& callees = callIn == Component::kPhysicsStepCallIn ? physicsStepCallees
+                                       : callIn == Component::kFrameCallIn     ? frameCallees
+                                                                               : afterFrameCallees;
+    bool unused = false;
+    // Indexed: a call-in may create components, which are appended.
+    for (size_t i = 0; i < callees.size(); ++i) {
+        Component* c = callees[i];
+        if (c->isLive && c->wasStarted && !c->destroyPending && !DestructionRequested(*c->object))
             call(*c);
+        unused = unused || (c->unusedCallIns & callIn);
     }
+    if (unused)
+        std::erase_if(callees, [callIn](Component* c) { return c->unusedCallIns & callIn; });
+}
+
+void Engine::ForgetDeadComponents() {
+    const auto dead = [](Component* c) { return !c->lifetime->alive; };
+    std::erase_if(components, dead);
+    std::erase_if(physicsStepCallees, dead);
+    std::erase_if(frameCallees, dead);
+    std::erase_if(afterFrameCallees, dead);
+    std::erase_if(pendingStarts, dead);
 }
 
 void Engine::BuildBatch(const std::function<void()>& build) {
@@ -256,7 +285,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
         time.inPhysicsStep = true;
         time.deltaTime = time.fixedDeltaTime;
         time.fixedTime += time.fixedDeltaTime;
-        ForEachTicking([](Component& c) { c.OnPhysicsStep(); });
+        ForEachTicking(Component::kPhysicsStepCallIn, [](Component& c) { c.OnPhysicsStep(); });
         if (physicsSimulation) physicsSimulation(time.fixedDeltaTime);
         time.inPhysicsStep = false;
         time.deltaTime = frameDelta;
@@ -264,9 +293,9 @@ void Engine::RunFrame(double realDeltaSeconds) {
 
     RunPendingStarts();
     if (navigationService) navigationService->Step(time.deltaTime);
-    ForEachTicking([](Component& c) { c.OnFrame(); });
+    ForEachTicking(Component::kFrameCallIn, [](Component& c) { c.OnFrame(); });
     RunTimedBehaviour();
-    ForEachTicking([](Component& c) { c.OnAfterFrame(); });
+    ForEachTicking(Component::kAfterFrameCallIn, [](Component& c) { c.OnAfterFrame(); });
 
     DestroyPending();
     inFrame = false;
@@ -370,7 +399,7 @@ void Engine::RunTimedBehaviour() {
     for (size_t i = 0; i < invocations.size(); ++i) {
         Invocation& inv = invocations[i];
         if (!inv.call || !inv.ownerLife->alive || inv.owner->destroyPending ||
-            DestroyRequested(*inv.owner->object)) {
+            DestructionRequested(*inv.owner->object)) {
             inv.call = nullptr;
             continue;
         }
@@ -417,8 +446,7 @@ void Engine::DestroyPending() {
             if (c->wasCreated) c->OnDestroy();
             c->lifetime->alive = false;
         }
-        std::erase_if(components, [](Component* c) { return !c->lifetime->alive; });
-        std::erase_if(pendingStarts, [](Component* c) { return !c->lifetime->alive; });
+        ForgetDeadComponents();
         std::erase_if(sequences, [](RunningSequence& s) {
             if (s.ownerLife->alive) return false;
             s.handle.destroy();
@@ -448,6 +476,7 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
         if (root->lifetime->alive) collect(root);
     if (all.empty()) return;
 
+    const bool wasTearingDown = std::exchange(tearingDown, true);
     for (GameObject* o : all)
         if (o->hierarchyActive) DeactivateTree(*o);
     for (GameObject* o : all)
@@ -460,8 +489,7 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
         for (auto& c : o->componentList)
             c->lifetime->alive = false;
     }
-    std::erase_if(components, [](Component* c) { return !c->lifetime->alive; });
-    std::erase_if(pendingStarts, [](Component* c) { return !c->lifetime->alive; });
+    ForgetDeadComponents();
     std::erase_if(pendingDestroyComponents, [](Component* c) { return !c->lifetime->alive; });
     std::erase_if(pendingDestroyObjects, [](GameObject* o) { return !o->lifetime->alive; });
     SweepSequences();
@@ -471,6 +499,8 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
     }
     std::erase_if(objects,
                   [](const std::unique_ptr<GameObject>& o) { return !o->lifetime->alive; });
+    rootsStale = true;
+    tearingDown = wasTearingDown;
 }
 
 // ------------------------------------------------------------------------------------ scenes

@@ -104,9 +104,12 @@ class Engine {
     GameObject* Find(const std::string& name) const; // first active object with that name
     std::vector<GameObject*> RootObjects() const;
     size_t objectCount() const { return objects.size(); }
+    // False while no object's destruction is requested: then none of them needs a climb up
+    // the hierarchy to know that it stays.
+    bool AnyDestructionRequested() const { return !pendingDestroyObjects.empty() || tearingDown; }
     template <class T> T* FindObjectOfType() const {
         for (Component* c : components)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending) return t;
+            if (auto* t = CastComponent<T>(c); t && !c->destroyPending) return t;
         return nullptr;
     }
 
@@ -196,7 +199,9 @@ class Engine {
     void ActivateComponent(Component& component);
     void QueueStart(Component& component);
     void RunPendingStarts();
-    template <class F> void ForEachTicking(F&& call);
+    template <class F> void ForEachTicking(int callIn, F&& call);
+    bool DestructionRequested(const GameObject& object) const;
+    void ForgetDeadComponents();
     void RunTimedBehaviour();
     bool WaitIsOver(const RunningSequence& s) const;
     void ResumeSequence(RunningSequence& s);
@@ -215,6 +220,11 @@ class Engine {
     mutable std::unique_ptr<Navigation> navigationService; // made on first use; outlives agents
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components; // created components, in creation order
+    // Per physics-step, frame and after-frame call-in: the created components, in creation
+    // order, less those found to leave it to the base (which does nothing).
+    std::vector<Component*> physicsStepCallees, frameCallees, afterFrameCallees;
+    mutable std::vector<GameObject*> roots; // root objects in creation order, when not stale
+    mutable bool rootsStale = true;
     std::vector<Component*> pendingStarts;
     std::vector<GameObject*> pendingDestroyObjects;
     std::vector<Component*> pendingDestroyComponents;
@@ -238,6 +248,7 @@ class Engine {
     bool quitFlag = false;
     bool quitDone = false;
     bool quitSent = false;
+    bool tearingDown = false; // inside DestroyNow, where objects are marked as they go
 };
 
 } // namespace platform

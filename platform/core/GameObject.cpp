@@ -57,6 +57,22 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(engine) {}
 
+void CastCache::Remember(const std::type_info* type, std::ptrdiff_t offset) {
+    if (2 * (used + 1) > table.size()) {
+        std::vector<Entry> old = std::move(table);
+        table.assign(std::max<size_t>(16, 2 * old.size()), Entry{});
+        used = 0;
+        for (const Entry& e : old)
+            if (e.type) Remember(e.type, e.offset);
+    }
+    const size_t mask = table.size() - 1;
+    size_t i = Home(type, mask);
+    while (table[i].type)
+        i = (i + 1) & mask;
+    table[i] = {type, offset};
+    used++;
+}
+
 GameObject::~GameObject() {
     lifetime->alive = false;
 }
@@ -84,6 +100,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const glm::quat worldRot = transform.rotation();
     const bool wasActive = hierarchyActive;
     if (parentObject) std::erase(parentObject->childObjects, this);
+    if (!parentObject || !newParent) owner.rootsStale = true;
     parentObject = newParent;
     if (newParent) newParent->childObjects.push_back(this);
     if (worldPositionStays) {

@@ -1,9 +1,12 @@
 #pragma once
 #include "platform/core/Ref.h"
+#include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
@@ -42,6 +45,53 @@ class Transform {
     GameObject& owner;
 };
 
+// Component lookups by type run every frame (a camera brain looks over the whole scene), and
+// dynamic_cast compares type names as strings on the way. The outcome depends only on the
+// component's dynamic type, so each lookup type remembers it per dynamic type: the offset from
+// the component to its T part, or that it has none.
+class CastCache {
+  public:
+    static constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+    // The remembered offset, or false when this dynamic type has not been seen.
+    bool Find(const std::type_info* type, std::ptrdiff_t* offset) const {
+        if (table.empty()) return false;
+        const size_t mask = table.size() - 1;
+        for (size_t i = Home(type, mask);; i = (i + 1) & mask) {
+            if (table[i].type == type) {
+                *offset = table[i].offset;
+                return true;
+            }
+            if (!table[i].type) return false;
+        }
+    }
+    void Remember(const std::type_info* type, std::ptrdiff_t offset);
+
+  private:
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    static size_t Home(const std::type_info* type, size_t mask) {
+        return (reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 32 & mask;
+    }
+    std::vector<Entry> table; // open addressing, a power of two in size, at most half full
+    size_t used = 0;
+};
+
+// dynamic_cast<T*>(c), from the cache after the first time a dynamic type is seen.
+template <class T, class C> T* CastComponent(C* c) {
+    thread_local CastCache cache;
+    const std::type_info* type = &typeid(*c);
+    std::ptrdiff_t offset;
+    if (!cache.Find(type, &offset)) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastCache::kNotOne;
+        cache.Remember(type, offset);
+    }
+    return offset == CastCache::kNotOne ? nullptr
+                                        : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
+
 // A named node of the scene hierarchy carrying components. Created and owned by the Engine.
 class GameObject {
   public:
@@ -78,13 +128,13 @@ class GameObject {
     }
     template <class T> T* GetComponent() const {
         for (const auto& c : componentList)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+            if (auto* t = CastComponent<T>(c.get()); t && !IsGone(*c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : componentList)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+            if (auto* t = CastComponent<T>(c.get()); t && !IsGone(*c)) out.push_back(t);
         return out;
     }
     template <class T> T* GetComponentInParent() const {

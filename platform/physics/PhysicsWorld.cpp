@@ -110,6 +110,7 @@ struct PhysicsWorld::State {
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
     std::vector<Pair> pairs;                 // overlapping last step, sorted
+    std::vector<Pair> nowPairs;              // this step's, while they are found
     uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
     uint32_t stamp = 0;
     bool dirty = true;
@@ -272,6 +273,7 @@ void PhysicsWorld::RemoveCarrier(Component& body) {
 
 bool PhysicsWorld::Doomed(const Component& c) {
     if (c.destroyPending) return true;
+    if (!c.engine().AnyDestructionRequested()) return false;
     for (const GameObject* o = &c.gameObject(); o; o = o->parent())
         if (o->destroyRequested()) return true;
     return false;
@@ -305,7 +307,9 @@ void PhysicsWorld::Refresh() const {
     };
 
     st.bodySlots.clear();
-    st.bodyBalls.assign(st.bodies.size(), {});
+    st.bodyBalls.resize(st.bodies.size()); // kept, with their storage, from step to step
+    for (std::vector<int>& balls : st.bodyBalls)
+        balls.clear();
     for (State::Grid& g : st.grids)
         g.any = false;
     for (size_t i = 0; i < st.slots.size(); ++i) {
@@ -536,7 +540,8 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
 
 void PhysicsWorld::UpdateTriggers() {
     State& st = *state;
-    std::vector<Pair> now;
+    std::vector<Pair>& now = st.nowPairs;
+    now.clear();
     auto consider = [&](int x, int y) {
         const State::Slot& a = st.slots[size_t(x)];
         const State::Slot& b = st.slots[size_t(y)];
@@ -577,7 +582,7 @@ void PhysicsWorld::UpdateTriggers() {
             events.push_back({kEnter, now[j++]});
         }
     }
-    st.pairs = std::move(now);
+    st.pairs.swap(now);
     for (const Event& e : events)
         Deliver(e.kind, e.pair);
 }
@@ -588,20 +593,32 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         const int other = side == 0 ? pair.slotB : pair.slotA;
         const uint64_t selfSerial = side == 0 ? pair.serialA : pair.serialB;
         const uint64_t otherSerial = side == 0 ? pair.serialB : pair.serialA;
-        if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return;
+        // Only a call-in can take either collider out of the world, so the pair is checked
+        // again after each call.
+        bool checked = false;
+        const auto stillValid = [&] {
+            if (checked) return true;
+            checked = true;
+            return Valid(self, selfSerial) && Valid(other, otherSerial);
+        };
+        if (!stillValid()) return;
         Collider& me = *state->slots[size_t(self)].collider;
         Collider& them = *state->slots[size_t(other)].collider;
         GameObject* own = &me.gameObject();
         const GameObject* body = state->slots[size_t(self)].bodyObject;
         GameObject* targets[2] = {own,
                                   body && body != own ? const_cast<GameObject*>(body) : nullptr};
+        const uint8_t callIn = kind == kEnter  ? Component::kTriggerEnterCallIn
+                               : kind == kStay ? Component::kTriggerStayCallIn
+                                               : Component::kTriggerExitCallIn;
         for (GameObject* target : targets) {
             if (!target) continue;
             // Indexed, as a call-in may add components.
             for (size_t k = 0; k < target->components().size(); ++k) {
-                if (!Valid(self, selfSerial) || !Valid(other, otherSerial)) return;
+                if (!stillValid()) return;
                 Component& c = *target->components()[k];
-                if (!Listens(c)) continue;
+                if (!Listens(c) || (c.unusedCallIns & callIn)) continue;
+                checked = false;
                 if (kind == kEnter)
                     c.OnTriggerEnter(them);
                 else if (kind == kStay)

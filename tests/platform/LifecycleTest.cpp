@@ -365,3 +365,105 @@ TEST_F(Lifecycle, WaitsEndOnTimeForStepsThatFloatCannotHold) {
 }
 
 } // namespace
+
+namespace {
+
+// Components that leave some per-frame call-ins to the base: the engine stops calling those,
+// and the ones they use keep creation order among everyone else's, frame after frame.
+class FrameOnly : public Component {
+  public:
+    FrameOnly(Log& log, std::string name) : log(log), name(std::move(name)) {}
+    Log& log;
+    std::string name;
+
+  protected:
+    void OnFrame() override { log.push_back(name + ".frame"); }
+};
+class AfterOnly : public Component {
+  public:
+    AfterOnly(Log& log, std::string name) : log(log), name(std::move(name)) {}
+    Log& log;
+    std::string name;
+
+  protected:
+    void OnAfterFrame() override { log.push_back(name + ".after"); }
+};
+// Uses the frame call-in through its base only.
+class InheritsFrame : public FrameOnly {
+  public:
+    using FrameOnly::FrameOnly;
+};
+
+TEST_F(Lifecycle, UnusedCallInsAreSkippedWithoutChangingTheOrderOfTheRest) {
+    Add<FrameOnly>(engine.CreateObject("A"), "a");
+    Add(engine.CreateObject("B"), "b");
+    Add<AfterOnly>(engine.CreateObject("C"), "c");
+    Add<InheritsFrame>(engine.CreateObject("D"), "d");
+    Frames(1);
+    log.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        EXPECT_EQ(NoSteps(), (Log{"a.frame", "b.frame", "d.frame", "b.after", "c.after"}))
+            << "frame " << frame;
+        log.clear();
+    }
+    // One made now joins at the end of each list it uses once it has started.
+    Add<AfterOnly>(engine.CreateObject("E"), "e");
+    Frames(2);
+    EXPECT_EQ(NoSteps(), (Log{"a.frame", "b.frame", "d.frame", "b.after", "c.after", "e.after",
+                              "a.frame", "b.frame", "d.frame", "b.after", "c.after", "e.after"}));
+}
+
+// A type looked up on components whose dynamic types put it at different offsets, or lack it.
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {};
+};
+struct Marker {
+    virtual ~Marker() = default;
+    int id = 0;
+};
+class Plain : public Component, public Marker {};
+class Padded : public Padding, public Component, public Marker {};
+class Unmarked : public Component {};
+
+TEST_F(Lifecycle, ComponentLookupsByTypeGiveTheSameAnswerEveryTime) {
+    GameObject* o = engine.CreateObject("Mixed");
+    Unmarked* none = o->AddComponent<Unmarked>();
+    Padded* padded = o->AddComponent<Padded>();
+    Plain* plain = o->AddComponent<Plain>();
+    padded->id = 1;
+    plain->id = 2;
+    for (int pass = 0; pass < 2; ++pass) { // the second pass is answered from what was learnt
+        EXPECT_EQ(o->GetComponent<Marker>(), static_cast<Marker*>(padded)) << pass;
+        EXPECT_EQ(o->GetComponent<Marker>()->id, 1) << pass;
+        EXPECT_EQ(o->GetComponents<Marker>(),
+                  (std::vector<Marker*>{static_cast<Marker*>(padded), static_cast<Marker*>(plain)}))
+            << pass;
+        EXPECT_EQ(o->GetComponent<Unmarked>(), none) << pass;
+        EXPECT_EQ(o->GetComponent<Padding>(), static_cast<Padding*>(padded)) << pass;
+        EXPECT_EQ(engine.FindObjectOfType<Plain>(), plain) << pass;
+    }
+    GameObject* other = engine.CreateObject("Unmarked");
+    other->AddComponent<Unmarked>();
+    EXPECT_EQ(other->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(other->GetComponent<Marker>(), nullptr);
+}
+
+TEST_F(Lifecycle, RootObjectsFollowReparentingAndDestructionInCreationOrder) {
+    GameObject* a = engine.CreateObject("A");
+    GameObject* b = engine.CreateObject("B");
+    GameObject* c = engine.CreateObject("C");
+    EXPECT_EQ(engine.RootObjects(), (std::vector<GameObject*>{a, b, c}));
+    b->SetParent(c);
+    EXPECT_EQ(engine.RootObjects(), (std::vector<GameObject*>{a, c}));
+    b->SetParent(nullptr);
+    EXPECT_EQ(engine.RootObjects(), (std::vector<GameObject*>{a, b, c}));
+    engine.CreateObject("Child", a);
+    engine.Destroy(b);
+    Frames(1);
+    GameObject* d = engine.CreateObject("D");
+    EXPECT_EQ(engine.RootObjects(), (std::vector<GameObject*>{a, c, d}));
+}
+
+} // namespace

@@ -90,9 +90,10 @@ TEST_F(Dev, KeyOpensThePanelWhoseFieldSetsTheLevelAndReloadRestarts) {
     EXPECT_EQ(Panels(), (nlohmann::ordered_json{"game", "level", "coins"}));
 
     Type({DevPanelKey::kKey});
-    const GameManager* before = GameManager::instance.Get();
+    // Held as a handle: the new manager may be built where the old one was.
+    const platform::Ref<GameManager> before = GameManager::instance;
     TapButton("Reload");
-    ASSERT_TRUE(RunUntil([&] { return GameManager::instance.Get() != before; }, now() + 5));
+    ASSERT_TRUE(RunUntil([&] { return !before && GameManager::instance; }, now() + 5));
     Frames(60);
     EXPECT_FALSE(Corv::IsGame());
     EXPECT_EQ(Corv::SaveData->level, 12);
@@ -111,10 +112,11 @@ TEST_F(Dev, ResetThenLandAndAdvanceWritesOnlyTheNewProgress) {
     LandABone();
     ASSERT_EQ(Saved().stage->Find(wp->ID) ? *Saved().stage->Find(wp->ID) : -1, 2);
 
-    const GameManager* before = GameManager::instance.Get();
+    // Held as a handle: the new manager may be built where the old one was.
+    const platform::Ref<GameManager> before = GameManager::instance;
     DevPanel::DeleteData();
     EXPECT_EQ(*Corv::SaveData, SaveData{}) << "the held record is empty at once";
-    ASSERT_TRUE(RunUntil([&] { return GameManager::instance.Get() != before; }, now() + 5));
+    ASSERT_TRUE(RunUntil([&] { return !before && GameManager::instance; }, now() + 5));
     Frames(30);
     wp = GameManager::instance->workplaceNormal.Get();
     EXPECT_EQ(wp->stageNumber, 0);
