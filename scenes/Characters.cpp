@@ -47,6 +47,27 @@ void ConnectToHub(GameManager& gm, PlayerScript& player) {
     });
 }
 
+BagManager* BuildBag(platform::Engine& engine, GameObject* model,
+                     const platform::MaterialRef& leather, const platform::MaterialRef& ivory,
+                     int pieces) {
+    GameObject* bagObject = engine.CreateObject("Bag", model);
+    bagObject->transform.localPosition = {0, 0.85f, -0.42f};
+    MeshPart(engine, "Pack", bagObject, platform::MeshKind::Box, leather, {}, {0.56f, 0.66f, 0.3f});
+    auto* bag = bagObject->AddComponent<BagManager>();
+    for (int i = 0; i < pieces; ++i) {
+        GameObject* piece = engine.CreateObject("Piece" + std::to_string(i), bagObject, false);
+        // Stacked out of the open top, alternately left and right, lying across.
+        piece->transform.localPosition = {i % 2 ? 0.13f : -0.13f, 0.36f + 0.07f * float(i), 0};
+        piece->transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+        piece->transform.localScale = {0.11f, 0.17f, 0.11f};
+        auto* look = piece->AddComponent<platform::MeshRenderer>();
+        look->mesh = platform::MeshKind::Capsule;
+        look->material = ivory;
+        bag->bones.push_back(piece);
+    }
+    return bag;
+}
+
 PlayerScript* BuildPlayer(platform::Engine& engine, const PlayerTuning& tuning,
                           platform::FloatingJoystick* joystick, glm::vec3 position) {
     GameObject* root = engine.CreateObject("Player");
@@ -101,21 +122,7 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const PlayerTuning& tuning,
                  {0.6f, 0.06f, 0.6f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     MeshPart(engine, "Frame", bike, platform::MeshKind::Box, red, {0, 0.5f, 0},
              {0.14f, 0.14f, 1.2f});
-    GameObject* bagObject = engine.CreateObject("Bag", model);
-    bagObject->transform.localPosition = {0, 0.85f, -0.42f};
-    MeshPart(engine, "Pack", bagObject, platform::MeshKind::Box, leather, {}, {0.56f, 0.66f, 0.3f});
-    auto* bag = bagObject->AddComponent<BagManager>();
-    for (int i = 0; i < look.bagPieces; ++i) {
-        GameObject* piece = engine.CreateObject("Piece" + std::to_string(i), bagObject, false);
-        // Stacked out of the open top, alternately left and right, lying across.
-        piece->transform.localPosition = {i % 2 ? 0.13f : -0.13f, 0.36f + 0.07f * float(i), 0};
-        piece->transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-        piece->transform.localScale = {0.11f, 0.17f, 0.11f};
-        auto* look = piece->AddComponent<platform::MeshRenderer>();
-        look->mesh = platform::MeshKind::Capsule;
-        look->material = ivory;
-        bag->bones.push_back(piece);
-    }
+    BagManager* bag = BuildBag(engine, model, leather, ivory, look.bagPieces);
     GameObject* counterObject = engine.CreateObject("BoneCounter", root);
     auto* counter = counterObject->AddComponent<BoneDisplayer>();
     counter->txt = counterObject->AddComponent<platform::Text>();
@@ -142,7 +149,7 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const PlayerTuning& tuning,
     player->need = tuning.need;
     player->capacity = tuning.capacity;
     // Items paid into a receiver leave from the bag.
-    root->AddComponent<PaySender>()->startMove = bagObject;
+    root->AddComponent<PaySender>()->startMove = &bag->gameObject();
     return player;
 }
 

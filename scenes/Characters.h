@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/core/Curve.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Render.h"
 #include <glm/glm.hpp>
 
+class BagManager;
 class GameManager;
 class PlayerScript;
 namespace platform {
@@ -32,6 +34,11 @@ struct PlayerTuning {
 
 // The hub's notifications that the player's character shows: its bag and bone counter.
 void ConnectToHub(GameManager& gm, PlayerScript& player);
+
+// A character's bag on its back (BagManager), with the bone pieces that show how full it is.
+BagManager* BuildBag(platform::Engine& engine, platform::GameObject* model,
+                     const platform::MaterialRef& leather, const platform::MaterialRef& ivory,
+                     int pieces);
 
 // The player's character as every scene builds it:
 //   Player (CharacterController, PlayerScript, JoystickMovement)

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "player/PlayerScript.h"
+#include "scenes/Characters.h"
 #include "scenes/Pieces.h"
 #include "scenes/Widgets.h"
 #include "scenes/tuning/TuningReader.h"
@@ -255,20 +256,7 @@ PlayerScript* BuildWorker(platform::Engine& engine, const WorkersTuning& t, Work
     MeshPart(engine, "Blade", shovel, platform::MeshKind::Box,
              platform::MakeMaterial("steel", {0.72f, 0.75f, 0.8f, 1}), {0, -0.45f, 0},
              {0.3f, 0.32f, 0.05f});
-    GameObject* bagObject = engine.CreateObject("Bag", model);
-    bagObject->transform.localPosition = {0, 0.85f, -0.42f};
-    MeshPart(engine, "Pack", bagObject, platform::MeshKind::Box, leather, {}, {0.56f, 0.66f, 0.3f});
-    auto* bag = bagObject->AddComponent<BagManager>();
-    for (int i = 0; i < 8; ++i) {
-        GameObject* piece = engine.CreateObject("Piece" + std::to_string(i), bagObject, false);
-        piece->transform.localPosition = {i % 2 ? 0.13f : -0.13f, 0.36f + 0.07f * float(i), 0};
-        piece->transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-        piece->transform.localScale = {0.11f, 0.17f, 0.11f};
-        auto* look = piece->AddComponent<platform::MeshRenderer>();
-        look->mesh = platform::MeshKind::Capsule;
-        look->material = ivory;
-        bag->bones.push_back(piece);
-    }
+    BagManager* bag = BuildBag(engine, model, leather, ivory, 8);
     auto* worker = root->AddComponent<PlayerScript>();
     worker->isPlayer = false;
     worker->myWorkPlace = &wp;
@@ -276,7 +264,7 @@ PlayerScript* BuildWorker(platform::Engine& engine, const WorkersTuning& t, Work
     worker->anim = anim;
     worker->bag = bag;
     worker->shovel = shovel;
-    root->AddComponent<PaySender>()->startMove = bagObject;
+    root->AddComponent<PaySender>()->startMove = &bag->gameObject();
     return worker;
 }
 
