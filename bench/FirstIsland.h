@@ -17,6 +17,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace bench {
@@ -44,32 +45,23 @@ inline bool BringInVisitors(scenes::Session& session, int count) {
     return VisitorsAbout(*visitors) == count;
 }
 
-// The first island at work: stage 3, where the employer house stands, with its three employers
-// hired, and an endless first stand that the builders always have somewhere to go to and that
-// the items flying to it never complete.
-struct IslandAtWork {
+// The real game scene in a temporary data directory, from `save` (a fresh game without one),
+// started from the menu, with Fish's receiver made endless so landings never complete it.
+struct IslandGame {
     std::filesystem::path dir;
     std::unique_ptr<scenes::Session> session;
     PayObject* fish = nullptr;
 
-    IslandAtWork() {
+    IslandGame(const std::string& tag, const std::optional<Corvanth::SaveData>& save) {
         std::random_device rd;
         dir = std::filesystem::temp_directory_path() /
-              ("bonepit-workers-bench-" + std::to_string(rd()));
+              ("bonepit-" + tag + "-bench-" + std::to_string(rd()));
         std::filesystem::create_directories(dir);
-        Corvanth::SaveData save;
-        save.privacyPolicyAccepted = true;
-        save.stage.emplace();
-        save.stage->Set("normal", 3);
-        save.employersLevel.emplace();
-        save.employerBuild.emplace();
-        for (const char* name : {"Ada", "Bram", "Cleo"}) {
-            save.employersLevel->Set(name, 0);
-            save.employerBuild->Set(name, false);
+        if (save) {
+            const std::vector<uint8_t> bytes = Corvanth::save::Serialize(*save);
+            std::ofstream(dir / "save.data", std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         }
-        const std::vector<uint8_t> bytes = Corvanth::save::Serialize(save);
-        std::ofstream(dir / "save.data", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         scenes::SessionOptions options;
         options.dataDir = dir.string();
         options.assetsDir = scenes::DefaultAssetsDir();
@@ -83,14 +75,13 @@ struct IslandAtWork {
         Step();
         fish = GameManager::instance->workplaceNormal->dinoStands[0]->payObject.Get();
         fish->payTypes[0].need = std::numeric_limits<int>::max() / 2;
-        for (int i = 0; i < 600; ++i) // the workers come back and spread over their loop
-            Step();
     }
-    ~IslandAtWork() {
+    ~IslandGame() {
         session.reset();
         std::filesystem::remove_all(dir);
     }
     void Step() { session->Step(1.0 / 60.0); }
+    // Launches items from the player until `count` are in the air.
     void KeepInFlight(int count) {
         PayPool& pool = *PayPool::instance;
         platform::GameObject& from = PlayerScript::scr->gameObject();
@@ -98,6 +89,30 @@ struct IslandAtWork {
             pool.GetPayMover()->StartMove(from, *fish, PayType::Bones, 1);
             fish->SendValue(PayType::Bones, 1);
         }
+    }
+};
+
+// The first island at work: stage 3, where the employer house stands, with its three employers
+// hired, and an endless first stand that the builders always have somewhere to go to and that
+// the items flying to it never complete.
+inline Corvanth::SaveData AtWork() {
+    Corvanth::SaveData save;
+    save.privacyPolicyAccepted = true;
+    save.stage.emplace();
+    save.stage->Set("normal", 3);
+    save.employersLevel.emplace();
+    save.employerBuild.emplace();
+    for (const char* name : {"Ada", "Bram", "Cleo"}) {
+        save.employersLevel->Set(name, 0);
+        save.employerBuild->Set(name, false);
+    }
+    return save;
+}
+
+struct IslandAtWork : IslandGame {
+    IslandAtWork() : IslandGame("workers", AtWork()) {
+        for (int i = 0; i < 600; ++i) // the workers come back and spread over their loop
+            Step();
     }
     int Hired() const {
         int n = 0;

@@ -1,5 +1,6 @@
 // The first island paying at full pace: 60 flying items in the air at once, each landing saving
 // the record (serialised on the game thread, written by the store's thread). Headless.
+#include "FirstIsland.h"
 #include "economy/GameManager.h"
 #include "museum/WorkPlace.h"
 #include "player/PlayerScript.h"
@@ -25,46 +26,9 @@ namespace {
 
 using Corvanth::Corv;
 
-// The real game scene from a fresh save in a temporary data directory, started from the menu,
-// with Fish's receiver made endless so landings never complete it.
-struct FirstIsland {
-    std::filesystem::path dir;
-    std::unique_ptr<scenes::Session> session;
-    PayObject* fish = nullptr;
-
-    FirstIsland() {
-        std::random_device rd;
-        dir =
-            std::filesystem::temp_directory_path() / ("bonepit-pay-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        scenes::SessionOptions options;
-        options.dataDir = dir.string();
-        options.assetsDir = scenes::DefaultAssetsDir();
-        session = std::make_unique<scenes::Session>(options);
-        for (int i = 0; i < 600 && session->engine().activeSceneIndex() != 1; ++i)
-            Step();
-        for (int i = 0; i < 30; ++i)
-            Step();
-        session->engine().input.PointerDown({360, 700});
-        session->engine().input.PointerUp({360, 700});
-        Step();
-        fish = GameManager::instance->workplaceNormal->dinoStands[0]->payObject.Get();
-        fish->payTypes[0].need = std::numeric_limits<int>::max() / 2;
-    }
-    ~FirstIsland() {
-        session.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void Step() { session->Step(1.0 / 60.0); }
-    // Launches items from the player until `count` are in the air.
-    void KeepInFlight(int count) {
-        PayPool& pool = *PayPool::instance;
-        platform::GameObject& from = PlayerScript::scr->gameObject();
-        for (int n = pool.InFlight(); n < count; ++n) {
-            pool.GetPayMover()->StartMove(from, *fish, PayType::Bones, 1);
-            fish->SendValue(PayType::Bones, 1);
-        }
-    }
+// A fresh game of the first island, with Fish's receiver made endless.
+struct FirstIsland : bench::IslandGame {
+    FirstIsland() : IslandGame("pay", std::nullopt) {}
     // The receiver's count as the save file holds it, or -1.
     int SavedHave() {
         std::vector<uint8_t> bytes;
