@@ -35,12 +35,16 @@ void DumpMuseum(const MuseumScript& museum, nlohmann::ordered_json& state) {
             const bool unlocked = stand->gameObject().activeInHierarchy() && stand->payObject &&
                                   stand->payObject->gameObject().activeSelf();
             stands.push_back({{"name", name},
+                              {"island", museum.workPlace ? std::string(museum.workPlace->Island())
+                                                          : std::string()},
                               {"level", int(l)},
                               {"unlocked", unlocked},
                               {"finished", stand->finish},
                               {"pieces", pieces},
                               {"piecesShown", shown}});
         }
+    // "museum" is the first island's: the dump is asked in build order.
+    if (state.contains("museum")) return;
     const platform::Text* text = museum.CurrentText();
     state["museum"] = {
         {"island", museum.workPlace ? std::string(museum.workPlace->Island()) : std::string()},

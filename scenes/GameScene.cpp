@@ -42,7 +42,7 @@ std::vector<WorkPlace*> BuildIslands(Engine& engine, const Tuning& tuning, GameM
     for (const IslandTuning& island : tuning.islands) {
         workplaces.push_back(BuildIsland(engine, island, gm));
         if (const MuseumTuning* museum = tuning.MuseumOf(island.id))
-            BuildMuseum(engine, *workplaces.back(), island.origin, *museum, workplaces.size() == 1);
+            BuildMuseum(engine, *workplaces.back(), island.origin, *museum, true);
         if (const CustomersTuning* customers = tuning.CustomersOf(island.id))
             BuildCustomers(engine, *workplaces.back(), island.origin, *customers, gm);
     }

@@ -18,7 +18,7 @@ struct IslandTuning {
     std::string id = "normal";
     BoneID bone = BoneID::bone1;
     glm::vec3 origin{0.0f};
-    float size = 60; // the square of ground around the pit
+    float size = 40; // the square of ground around the pit; a bridge spans the gap to the next
     glm::vec4 groundColor{0.482f, 0.753f, 0.263f, 1};
     // Beyond the ground: a shore a step lower, then water. The water's line is the edge of the
     // world: a boundary nobody walks through.

@@ -42,6 +42,7 @@ void DumpEmployers(const std::vector<const WorkPlace*>& workplaces, nlohmann::or
             if (!w || !w->gameObject().activeInHierarchy()) continue;
             const glm::vec3 p = w->transform().position();
             workers.push_back({{"name", employer.name},
+                               {"island", wp->Island()},
                                {"action", AiActionName(w->currentAction)},
                                {"bones", w->bones},
                                {"capacity", w->capacityInt},

@@ -150,7 +150,8 @@ TEST_F(FirstIsland, DigTheFirstLayerCollectBonesAndClimbOut) {
     EXPECT_GE(player().totalDig, 30);
     EXPECT_EQ(player().playerLevel, 1);
     EXPECT_GT(Corv::SaveData->bones1, 0);
-    EXPECT_LE(Corv::SaveData->bones1, 10);
+    // Ten in the first layer, and at most one in each brick he has dug of the next.
+    EXPECT_LE(Corv::SaveData->bones1, 10 + (player().totalDig - 30));
     // He landed in the next layer and digs on where he stands.
     EXPECT_EQ(BricksLeft(), 30 - (player().totalDig - 30));
     // The stage is in the file at once; the whole record reaches it at the next save.

@@ -44,7 +44,7 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     ASSERT_EQ(state["boosts"].size(), 3u);
     EXPECT_EQ(Keys(state["boosts"][0]),
               (std::vector<std::string>{"kind", "offered", "remaining", "running"}));
-    ASSERT_EQ(state["employers"].size(), 3u) << "the three cards of the first island's house";
+    ASSERT_EQ(state["employers"].size(), 9u) << "the three cards of each island's house";
     EXPECT_EQ(Keys(state["employers"][0]),
               (std::vector<std::string>{"buildDino", "hired", "island", "level", "name", "price"}));
     EXPECT_EQ(state["workers"], nlohmann::json::array()) << "nobody hired in a fresh game";
@@ -53,29 +53,30 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     EXPECT_EQ(Keys(state["player"]),
               (std::vector<std::string>{"capacity", "level", "position", "status", "stopMovement",
                                         "totalDig"}));
-    ASSERT_EQ(state["receivers"].size(), 9u)
-        << "the seven stands of the first museum, its customer and black market";
+    ASSERT_EQ(state["receivers"].size(), 22u)
+        << "the 7 + 5 + 4 stands of the three museums, each island's customer and black market";
     EXPECT_EQ(Keys(state["receivers"][0]),
               (std::vector<std::string>{"canSpend", "have", "id", "kind", "name", "need",
                                         "position", "sending"}));
     EXPECT_EQ(state["receivers"][0]["need"], (nlohmann::json{{"Bones", 10}}));
-    ASSERT_EQ(state["stands"].size(), 7u);
+    ASSERT_EQ(state["stands"].size(), 16u);
     EXPECT_EQ(Keys(state["stands"][0]),
-              (std::vector<std::string>{"finished", "level", "name", "pieces", "piecesShown",
-                                        "unlocked"}));
-    ASSERT_EQ(state["customers"].size(), 2u);
+              (std::vector<std::string>{"finished", "island", "level", "name", "pieces",
+                                        "piecesShown", "unlocked"}));
+    ASSERT_EQ(state["customers"].size(), 6u);
     EXPECT_EQ(state["customers"][0]["name"], "customer");
     EXPECT_EQ(state["customers"][1]["name"], "blackMarket");
     EXPECT_EQ(Keys(state["customers"][1]),
               (std::vector<std::string>{"fill", "name", "open", "position"}));
     EXPECT_FALSE(state["customers"][0]["open"]) << "until the museum's first level";
     EXPECT_EQ(Keys(state["museum"]), (std::vector<std::string>{"island", "level", "upgradeText"}));
+    EXPECT_EQ(state["museum"]["island"], "normal") << "the first island's museum";
     EXPECT_EQ(Keys(state["camera"]), (std::vector<std::string>{"live", "queue"}));
     EXPECT_TRUE(state["feedback"].is_null());
     EXPECT_EQ(state["itemsInFlight"], 0);
     EXPECT_EQ(state["player"]["position"].size(), 3u);
     EXPECT_EQ(Keys(state["bones"]), (std::vector<std::string>{"bone1", "bone2", "bone3"}));
-    ASSERT_EQ(state["workplaces"].size(), 1u);
+    ASSERT_EQ(state["workplaces"].size(), 3u);
     EXPECT_EQ(Keys(state["workplaces"][0]),
               (std::vector<std::string>{"ID", "bonesHidden", "bricksLeft", "island", "stage"}));
     EXPECT_EQ(state["workplaces"][0]["island"], "normal");

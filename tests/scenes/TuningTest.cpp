@@ -18,7 +18,7 @@ TEST(Tuning, ShippedDataReadsCleanAndMatchesTheDefaults) {
     platform::Console console;
     const Tuning shipped = Tuning::Parse(Shipped(), console);
     EXPECT_TRUE(console.Entries().empty()) << console.Entries().front().text;
-    ASSERT_EQ(shipped.islands.size(), 1u);
+    ASSERT_EQ(shipped.islands.size(), 3u);
     // The defaults are the first island as shipped, so a missing asset still plays.
     const Tuning defaults;
     const auto& a = shipped.islands[0];
@@ -32,7 +32,7 @@ TEST(Tuning, ShippedDataReadsCleanAndMatchesTheDefaults) {
     EXPECT_EQ(shipped.player.walkSpeed, defaults.player.walkSpeed);
     EXPECT_EQ(shipped.cameras.work.offset, defaults.cameras.work.offset);
     // Save keys above all: a missing asset must not orphan what the customers hold.
-    ASSERT_EQ(shipped.customers.size(), 1u);
+    ASSERT_EQ(shipped.customers.size(), 3u);
     EXPECT_EQ(shipped.customers[0].customer.id, defaults.customers[0].customer.id);
     EXPECT_EQ(shipped.customers[0].blackMarket.id, defaults.customers[0].blackMarket.id);
     EXPECT_EQ(shipped.customers[0].customer.giveMoney, defaults.customers[0].customer.giveMoney);
