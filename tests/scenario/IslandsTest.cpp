@@ -1,0 +1,194 @@
+#include "museum/WorkPlace.h"
+#include "player/PlayerScript.h"
+#include "scenes/Scenes.h"
+#include "scenes/Session.h"
+#include "shell/Corv.h"
+#include "shell/save/Nrbf.h"
+#include "tests/shell/ShellFixture.h"
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+using Corvanth::Corv;
+using nlohmann::json;
+using Status = PlayerScript::Status;
+
+// The real game with the shipped assets, all three islands in one scene.
+struct Islands : ::testing::Test {
+    testing_support::TempDir data;
+    std::unique_ptr<scenes::Session> session;
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void WriteSave(const Corvanth::SaveData& save) {
+        const std::vector<uint8_t> bytes = Corvanth::save::Serialize(save);
+        std::ofstream(data.path / "save.data", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    void Start() {
+        scenes::SessionOptions options;
+        options.dataDir = data.path.string();
+        options.assetsDir = BONEPIT_TEST_ASSETS;
+        session = std::make_unique<scenes::Session>(options);
+        ASSERT_TRUE(Until([&] { return engine().activeSceneIndex() == 1; }, 5));
+        Frames(30); // the fade clears
+        engine().input.PointerDown({360, 700});
+        engine().input.PointerUp({360, 700});
+        Frames(60);
+        ASSERT_TRUE(Corv::IsGame());
+    }
+    void Restart() {
+        session->Quit();
+        session.reset();
+        Start();
+    }
+    platform::Engine& engine() { return session->engine(); }
+    PlayerScript& player() { return *PlayerScript::scr; }
+    glm::vec3 pos() { return player().transform().position(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            session->Step(kFrame);
+    }
+    template <class F> bool Until(F&& done, double seconds) {
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i)
+            session->Step(kFrame);
+        return done();
+    }
+    bool WalkTo(glm::vec2 xz, std::function<bool()> stop) {
+        const bool arrived = Until(
+            [&] {
+                if (stop()) return true;
+                const glm::vec2 to = xz - glm::vec2(pos().x, pos().z);
+                if (glm::length(to) < 0.25f) return true;
+                engine().input.SetStick(glm::length(to) > 1 ? glm::normalize(to) : to);
+                return false;
+            },
+            10);
+        engine().input.SetStick({0, 0});
+        return arrived;
+    }
+    std::map<std::string, int> Stages() {
+        std::map<std::string, int> stages;
+        const json state = scenes::DumpState(engine());
+        for (const json& wp : state["workplaces"])
+            stages[wp["ID"].get<std::string>()] = wp["stage"].get<int>();
+        return stages;
+    }
+};
+
+// Every island is in the scene with its own workplace, museum and house, and each receiver
+// keeps a key of its own: two receivers sharing one would share their saved contents.
+TEST_F(Islands, EveryIslandIsBuiltAndNoReceiverKeyIsUsedTwice) {
+    Start();
+    const json state = scenes::DumpState(engine());
+    const std::set<std::string> all{"normal", "dune", "ice"};
+    std::set<std::string> ids, islands;
+    for (const json& wp : state["workplaces"]) {
+        ids.insert(wp["ID"].get<std::string>());
+        islands.insert(wp["island"].get<std::string>());
+    }
+    EXPECT_EQ(state["workplaces"].size(), 3u);
+    EXPECT_EQ(ids, all);
+    EXPECT_EQ(islands, all);
+
+    std::map<std::string, std::vector<std::string>> stands, employers;
+    for (const json& s : state["stands"])
+        stands[s["island"].get<std::string>()].push_back(s["name"].get<std::string>());
+    EXPECT_EQ(stands["normal"], (std::vector<std::string>{"Fish", "Dino1", "Dino2", "Dino3",
+                                                          "Dino4", "Dino5", "Dino6"}));
+    EXPECT_EQ(stands["dune"],
+              (std::vector<std::string>{"Dino7", "Dino8", "Dino9", "Dino10", "Dino11"}));
+    EXPECT_EQ(stands["ice"], (std::vector<std::string>{"Dino12", "Dino13", "Dino14", "Dino15"}));
+    for (const json& e : state["employers"])
+        employers[e["island"].get<std::string>()].push_back(e["name"].get<std::string>());
+    for (const std::string& island : all)
+        EXPECT_EQ(employers[island].size(), 3u) << island;
+
+    std::set<std::string> keys;
+    int customers = 0;
+    for (const json& r : state["receivers"]) {
+        const std::string key = r["id"].get<std::string>();
+        EXPECT_EQ(key.size(), 16u) << key;
+        EXPECT_TRUE(keys.insert(key).second) << "the key " << key << " is used twice";
+        customers += r["kind"] == "customer";
+    }
+    EXPECT_EQ(customers, 6) << "a customer and a black market on each island";
+}
+
+// The money and needs grow from island to island: the customers' prices and bones.
+TEST_F(Islands, DuneAndIcePayAndNeedThreeAndNineTimesTheFirstIsland) {
+    Start();
+    const json receivers = scenes::DumpState(engine())["receivers"];
+    std::vector<json> customers;
+    for (const json& r : receivers)
+        if (r["kind"] == "customer" && r["name"] == "customer") customers.push_back(r["need"]);
+    ASSERT_EQ(customers.size(), 3u);
+    EXPECT_EQ(customers[0], (json{{"Bones", 5}}));
+    EXPECT_EQ(customers[1], (json{{"Bones2", 15}})) << "each island buys its own bones";
+    EXPECT_EQ(customers[2], (json{{"Bones3", 45}}));
+}
+
+// Set down on the dune island, the player digs its pit: its bones are the second kind, its
+// stage moves and the first island's does not.
+TEST_F(Islands, DiggingDunesFirstLayerGivesItsBones) {
+    Start();
+    player().transform().SetPosition({60, 0.1f, -7});
+    Frames(2);
+    ASSERT_TRUE(player().currentWorkPlace);
+    EXPECT_EQ(player().currentWorkPlace->ID, "dune");
+    ASSERT_TRUE(Until(
+        [&] {
+            engine().input.SetStick({0, 1});
+            return player().status == Status::Workplace;
+        },
+        5));
+    const auto cleared = [&] { return player().currentWorkPlace->stageNumber > 0; };
+    for (int row = 0; row < 5 && !cleared(); ++row) {
+        const float z = -2.4f + 1.2f * float(row);
+        ASSERT_TRUE(WalkTo({row % 2 ? 63.0f : 57.0f, z}, cleared));
+        ASSERT_TRUE(WalkTo({row % 2 ? 57.0f : 63.0f, z}, cleared));
+    }
+    Frames(90); // bones in the air land or fly in
+    EXPECT_EQ(Stages(), (std::map<std::string, int>{{"normal", 0}, {"dune", 1}, {"ice", 0}}));
+    EXPECT_GT(Corv::SaveData->bones2, 0);
+    EXPECT_EQ(Corv::SaveData->bones1, 0);
+    EXPECT_EQ(Corv::SaveData->bones3, 0);
+}
+
+// Each island's stage is its own entry of the save, and each house's hired worker goes to work
+// on its own island; a restart brings both back.
+TEST_F(Islands, ARestartRestoresEachIslandsStageAndWorkers) {
+    Corvanth::SaveData save;
+    save.privacyPolicyAccepted = true;
+    save.levelStarts = 1;
+    save.stage.emplace();
+    save.stage->Set("normal", 3);
+    save.stage->Set("dune", 4);
+    save.stage->Set("ice", 5);
+    save.employersLevel.emplace();
+    save.employerBuild.emplace();
+    for (const char* name : {"Ada", "Dara", "Gus"}) {
+        save.employersLevel->Set(name, 0);
+        save.employerBuild->Set(name, true);
+    }
+    WriteSave(save);
+    const std::map<std::string, int> stages{{"normal", 3}, {"dune", 4}, {"ice", 5}};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 0)
+            Start();
+        else
+            Restart();
+        EXPECT_EQ(Stages(), stages);
+        std::map<std::string, std::string> workers;
+        const json state = scenes::DumpState(engine());
+        for (const json& w : state["workers"])
+            workers[w["island"].get<std::string>()] = w["name"].get<std::string>();
+        EXPECT_EQ(workers, (std::map<std::string, std::string>{
+                               {"normal", "Ada"}, {"dune", "Dara"}, {"ice", "Gus"}}));
+    }
+}
+
+} // namespace
