@@ -5,6 +5,7 @@
 #include "platform/core/SaturatingAdd.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
+#include "player/BridgeScript.h"
 #include "player/ElevatorPanelManager.h"
 #include "player/JoystickMovement.h"
 #include "player/LadderScript.h"
@@ -38,7 +39,7 @@ void WorkPlace::OnStart() {
     if (brickManager) brickManager->Init();
     CheckEmployerShot(true);
     CheckElevator(true);
-    // The bridge check arrives with the bridges.
+    if (bridge) bridge->CheckBridge(true);
     for (const auto& card : employers)
         if (card) card->workPlace = this;
 }
@@ -71,6 +72,7 @@ void WorkPlace::NextStage() {
     CheckDinoStand(false);
     CheckEmployerShot(false);
     CheckElevator(false);
+    if (bridge) bridge->CheckBridge(false);
 }
 
 void WorkPlace::SaveStage() {

@@ -12,6 +12,7 @@ namespace platform {
 class Text;
 }
 class BonePool;
+class BridgeScript;
 class BrickManager;
 class ElevatorScript;
 class EmployerDisplay;
@@ -49,6 +50,7 @@ class WorkPlace : public platform::Component {
     platform::Ref<platform::GameObject> camCustomer, camBlackmarket;
     platform::Ref<MuseumScript> museum;
     platform::Ref<EmployerManager> employerManager;
+    platform::Ref<BridgeScript> bridge;                    // to the next island; none on the last
     std::vector<platform::Ref<EmployerDisplay>> employers; // the shop's cards, in employer order
     int activeEmployerAt = 0;
     bool showEmployer = false;
