@@ -9,6 +9,7 @@
 #include "player/PlayerScript.h"
 #include "presentation/CameraManager.h"
 #include "scenes/Boosts.h"
+#include "scenes/Bridge.h"
 #include "scenes/Cameras.h"
 #include "scenes/Characters.h"
 #include "scenes/Feedback.h"
@@ -45,6 +46,7 @@ std::vector<WorkPlace*> BuildIslands(Engine& engine, const Tuning& tuning, GameM
             BuildMuseum(engine, *workplaces.back(), island.origin, *museum, true);
         if (const CustomersTuning* customers = tuning.CustomersOf(island.id))
             BuildCustomers(engine, *workplaces.back(), island.origin, *customers, gm);
+        if (island.hasBridge) BuildBridge(engine, *workplaces.back(), island, island.bridge);
     }
     if (!workplaces.empty()) gm.objShop = workplaces.front()->objShop;
     engine.stateDump.Add([&gm](nlohmann::ordered_json& s) { DumpWorkPlaces(gm, s); },

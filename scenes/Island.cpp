@@ -46,6 +46,7 @@ void IslandTuning::Read(TuningReader& r, int index) {
     r.Section("elevator", [&](TuningReader& s) { elevator.Read(s); });
     r.Color("frontColor", frontColor);
     r.Text("frontLabel", frontLabel);
+    if (r.Has("bridge")) r.Section("bridge", [&](TuningReader& s) { hasBridge = bridge.Read(s); });
 }
 
 namespace {

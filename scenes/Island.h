@@ -1,6 +1,7 @@
 #pragma once
 #include "digging/BoneID.h"
 #include "platform/core/Engine.h"
+#include "scenes/Bridge.h"
 #include "scenes/Climbing.h"
 #include "scenes/Digging.h"
 #include <glm/glm.hpp>
@@ -37,6 +38,8 @@ struct IslandTuning {
     glm::vec4 frontColor{0.85f, 0.75f, 0.55f, 1}; // the south wall's board
     // Its label past stage 0 is this and the depth; the stage sign beside the pit says "STAGE n".
     std::string frontLabel = "DEPTH ";
+    bool hasBridge = false; // to the next island, from the "bridge" section
+    BridgeTuning bridge;
 
     // Island `index` defaults to the kind of bone of that place in the kinds table.
     void Read(TuningReader& r, int index);

@@ -69,6 +69,20 @@ struct Islands : ::testing::Test {
         engine().input.SetStick({0, 0});
         return arrived;
     }
+    int Events(const std::string& name) {
+        std::ifstream in(data.path / "analytics-events.jsonl");
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line))
+            n += line.find(name) != std::string::npos;
+        return n;
+    }
+    json Bridge(const std::string& from) {
+        const json state = scenes::DumpState(engine());
+        for (const json& b : state["bridges"])
+            if (b["from"] == from) return b;
+        return nullptr;
+    }
     std::map<std::string, int> Stages() {
         std::map<std::string, int> stages;
         const json state = scenes::DumpState(engine());
@@ -189,6 +203,35 @@ TEST_F(Islands, ARestartRestoresEachIslandsStageAndWorkers) {
         EXPECT_EQ(workers, (std::map<std::string, std::string>{
                                {"normal", "Ada"}, {"dune", "Dara"}, {"ice", "Gus"}}));
     }
+}
+
+// From a save at stage 6 with 5,000 money the bridge to dune stands open to buy: standing in its
+// zone pays exactly its price, reports dune once, and a restart finds it bought in silence.
+TEST_F(Islands, TheFirstBridgeIsBoughtOnceAndStaysBought) {
+    Corvanth::SaveData save;
+    save.privacyPolicyAccepted = true;
+    save.levelStarts = 1;
+    save.currency = 5000;
+    save.stage.emplace().Set("normal", 6);
+    WriteSave(save);
+    Start();
+    json bridge = Bridge("normal");
+    ASSERT_TRUE(bridge.is_object());
+    EXPECT_EQ(bridge["to"], "dune");
+    EXPECT_TRUE(bridge["unlocked"]) << "silently at load";
+    EXPECT_FALSE(bridge["bought"]);
+    EXPECT_FALSE(Bridge("dune")["unlocked"]) << "dune is at stage 0";
+    player().transform().SetPosition({18.5f, 0.1f, -10});
+    ASSERT_TRUE(Until([&] { return Bridge("normal")["bought"].get<bool>(); }, 30));
+    Frames(60);
+    EXPECT_EQ(Corv::SaveData->currency, 3500);
+    EXPECT_EQ(Events("\"unlock_island\":\"dune\""), 1);
+    EXPECT_EQ(Events("unlockIsland"), 1);
+
+    Restart();
+    EXPECT_TRUE(Bridge("normal")["bought"]);
+    EXPECT_EQ(Corv::SaveData->currency, 3500);
+    EXPECT_EQ(Events("unlockIsland"), 1) << "no new event after the restart";
 }
 
 } // namespace

@@ -32,13 +32,13 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
         session.Step(1.0 / 60);
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
-    EXPECT_EQ(Keys(state),
-              (std::vector<std::string>{
-                  "ads",       "bones",     "bonesInFlight", "boosts",  "camera",  "console",
-                  "customers", "employers", "feedback",      "frames",  "isGame",  "itemsInFlight",
-                  "money",     "museum",    "particles",     "player",  "privacy", "receivers",
-                  "scene",     "settings",  "stands",        "tickets", "time",    "ui",
-                  "visitors",  "workers",   "workplaces"}));
+    EXPECT_EQ(Keys(state), (std::vector<std::string>{
+                               "ads",       "bones",   "bonesInFlight", "boosts",    "bridges",
+                               "camera",    "console", "customers",     "employers", "feedback",
+                               "frames",    "isGame",  "itemsInFlight", "money",     "museum",
+                               "particles", "player",  "privacy",       "receivers", "scene",
+                               "settings",  "stands",  "tickets",       "time",      "ui",
+                               "visitors",  "workers", "workplaces"}));
     EXPECT_EQ(Keys(state["ads"]),
               (std::vector<std::string>{"adText", "banner", "placement", "showing"}));
     ASSERT_EQ(state["boosts"].size(), 3u);
@@ -53,8 +53,9 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     EXPECT_EQ(Keys(state["player"]),
               (std::vector<std::string>{"capacity", "level", "position", "status", "stopMovement",
                                         "totalDig"}));
-    ASSERT_EQ(state["receivers"].size(), 22u)
-        << "the 7 + 5 + 4 stands of the three museums, each island's customer and black market";
+    ASSERT_EQ(state["receivers"].size(), 24u)
+        << "the 7 + 5 + 4 stands of the three museums, each island's customer and black market, "
+           "two bridges";
     EXPECT_EQ(Keys(state["receivers"][0]),
               (std::vector<std::string>{"canSpend", "have", "id", "kind", "name", "need",
                                         "position", "sending"}));
@@ -94,7 +95,7 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     EXPECT_FALSE(boot.contains("player"));
     EXPECT_FALSE(boot.contains("workplaces"));
     for (const char* field : {"receivers", "stands", "museum", "customers", "camera", "feedback",
-                              "ui", "visitors", "tickets", "employers", "workers"})
+                              "ui", "visitors", "tickets", "employers", "workers", "bridges"})
         EXPECT_FALSE(boot.contains(field)) << field;
     EXPECT_EQ(boot["scene"], 0);
     EXPECT_TRUE(boot.contains("money"));

@@ -1,0 +1,125 @@
+#include "scenes/Bridge.h"
+#include "museum/WorkPlace.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Text.h"
+#include "player/BridgeScript.h"
+#include "scenes/Island.h"
+#include "scenes/Pieces.h"
+#include "scenes/tuning/TuningReader.h"
+#include "transfers/PayObject.h"
+#include "transfers/PayType.h"
+#include "transfers/TransferDump.h"
+
+namespace scenes {
+
+using platform::GameObject;
+
+bool BridgeTuning::Read(TuningReader& r) {
+    r.Text("id", id);
+    r.Count("needStage", needStage, 0);
+    r.Count("price", price, 1);
+    r.Number("z", z);
+    r.Number("length", length, 1);
+    r.Number("width", width, 1);
+    r.Color("deckColor", deckColor);
+    r.Color("boughtColor", boughtColor);
+    r.Color("lockColor", lockColor);
+    r.Color("zoneColor", zoneColor);
+    r.Color("zoneFocusColor", zoneFocusColor);
+    const bool keyed =
+        id.size() == size_t(PayObject::GenerateRandom::kLength) &&
+        id.find_first_not_of(PayObject::GenerateRandom::kAlphabet) == std::string::npos;
+    if (!keyed) r.Error("id: expected 16 letters and digits, got \"" + id + "\"; no bridge");
+    return keyed;
+}
+
+namespace {
+
+nlohmann::ordered_json DumpBridge(const BridgeScript& b) {
+    const WorkPlace* wp = b.workPlace.Get();
+    const std::string from = wp ? std::string(wp->Island()) : std::string();
+    bool bought = b.payObject && !b.payObject->payTypes.empty();
+    if (b.payObject)
+        for (const auto& e : b.payObject->payTypes)
+            bought = bought && e.have >= e.need;
+    return {{"from", from},
+            {"to", from == "normal" ? "dune" : "ice"},
+            {"needStage", b.needStage},
+            {"unlocked", !(b.unlock && b.unlock->activeSelf())},
+            {"bought", bought},
+            {"receiver", b.payObject ? nlohmann::ordered_json(b.payObject->id) : nullptr}};
+}
+
+PayObject* BuildPayZone(platform::Engine& engine, GameObject* root, const BridgeTuning& t,
+                        glm::vec3 at) {
+    GameObject* zone = engine.CreateObject("PayZone", root, false);
+    zone->transform.localPosition = at;
+    auto* trigger = zone->AddComponent<platform::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->center = {0, 1, 0};
+    trigger->size = {2, 2, t.width};
+    auto* receiver = zone->AddComponent<PayObject>();
+    receiver->id = t.id;
+    PayObject::PayTypeClass entry;
+    entry.payType = PayType::Money;
+    entry.n = std::string(PayTypeName(entry.payType));
+    entry.need = t.price;
+    entry.txtNeed = Label(engine, "Need", zone, {0, 0.1f, 0}, "", 34);
+    receiver->payTypes.push_back(entry);
+    receiver->colorNoFocus = t.zoneColor;
+    receiver->colorFocus = t.zoneFocusColor;
+    GameObject* ground = MeshPart(engine, "Ground", zone, platform::MeshKind::Box,
+                                  platform::MakeMaterial("zone-" + t.id, t.zoneColor),
+                                  {0, 0.02f, 0}, {1.8f, 0.04f, t.width - 0.2f});
+    receiver->groundImage = ground->GetComponent<platform::MeshRenderer>();
+    receiver->moveTarget = Marker(engine, "Landing", zone, {0, 1, 0});
+    return receiver;
+}
+
+} // namespace
+
+BridgeScript* BuildBridge(platform::Engine& engine, WorkPlace& wp, const IslandTuning& island,
+                          const BridgeTuning& t) {
+    const std::string id(wp.Island());
+    GameObject* root = engine.CreateObject("Bridge " + id);
+    root->transform.localPosition =
+        island.origin + glm::vec3(island.size / 2 + t.length / 2, 0, t.z);
+    auto* bridge = root->AddComponent<BridgeScript>();
+    bridge->workPlace = &wp;
+    bridge->needStage = t.needStage;
+    // The deck reaches a little onto both islands so no seam opens where it meets the ground.
+    GameObject* deck = Box(engine, "Deck", root, {0, -0.13f, 0}, {t.length + 1, 0.3f, t.width},
+                           platform::MakeMaterial("bridge-" + id, t.deckColor));
+    bridge->meshRenderer = deck->FindChild("Mesh")->GetComponent<platform::MeshRenderer>();
+    bridge->unlocked = platform::MakeMaterial("bridge-bought-" + id, t.boughtColor);
+    const float nearEnd = -t.length / 2;
+    GameObject* lock = Box(engine, "Lock", root, {nearEnd + 0.5f, 1, 0}, {0.4f, 2, t.width},
+                           platform::MakeMaterial("bridge-lock-" + id, t.lockColor));
+    bridge->unlock = lock;
+    bridge->txt = Label(engine, "Label", lock, {-0.3f, 1.4f, 0}, "", 30);
+    bridge->payObject = BuildPayZone(engine, root, t, {nearEnd - 1.5f, 0, 0});
+    const glm::vec3 world = root->transform.localPosition;
+    bridge->cam = Shot(engine, "CamBridge " + id, nullptr, world + glm::vec3(-4, 9, -10),
+                       world + glm::vec3(nearEnd / 2, 0, 0));
+    const platform::Ref<BridgeScript> self(bridge);
+    bridge->payObject->onFinish.AddListener([self] {
+        if (self) self->ActivateBrigde(false);
+    });
+    bridge->payObject->onFinishLoad.AddListener([self] {
+        if (self) self->ActivateBrigde(true);
+    });
+    wp.bridge = bridge;
+    engine.stateDump.Add(
+        [self](nlohmann::ordered_json& s) {
+            auto& list = s["bridges"];
+            if (!list.is_array()) list = nlohmann::ordered_json::array();
+            if (!self) return;
+            list.push_back(DumpBridge(*self));
+            if (self->payObject)
+                s["receivers"].push_back(DumpReceiver(*self->payObject, "bridge", "bridge"));
+        },
+        root);
+    return bridge;
+}
+
+} // namespace scenes
