@@ -76,10 +76,28 @@ PayObject* BuildPayZone(platform::Engine& engine, GameObject* root, const Bridge
     return receiver;
 }
 
+// The way over the water, between the two shores' gaps in their boundaries: rails keep a walker
+// on the deck, and the gate closes both gaps until the bridge is bought.
+GameObject* BuildWayOver(platform::Engine& engine, GameObject* root, const BridgeTuning& t,
+                         float nearShore, float farShore) {
+    const float from = -t.length / 2 + nearShore, to = t.length / 2 - farShore;
+    GameObject* rails = engine.CreateObject("Rails", root);
+    for (const float side : {-1.0f, 1.0f})
+        Box(engine, "Rail", rails, {(from + to) / 2, 1, side * (t.width / 2 + 0.5f)},
+            {to - from, 6, 1}, nullptr);
+    GameObject* gate = engine.CreateObject("Gate", root);
+    Box(engine, "Near", gate, {from + 0.5f, 1, 0}, {1, 6, t.width}, nullptr);
+    Box(engine, "Far", gate, {to - 0.5f, 1, 0}, {1, 6, t.width}, nullptr);
+    for (GameObject* part : {rails, gate})
+        for (GameObject* wall : part->children())
+            wall->GetComponent<platform::BoxCollider>()->layer = kInvisibleWallLayer;
+    return gate;
+}
+
 } // namespace
 
 BridgeScript* BuildBridge(platform::Engine& engine, WorkPlace& wp, const IslandTuning& island,
-                          const BridgeTuning& t) {
+                          const IslandTuning& next, const BridgeTuning& t) {
     const std::string id(wp.Island());
     GameObject* root = engine.CreateObject("Bridge " + id);
     root->transform.localPosition =
@@ -101,12 +119,21 @@ BridgeScript* BuildBridge(platform::Engine& engine, WorkPlace& wp, const IslandT
     const glm::vec3 world = root->transform.localPosition;
     bridge->cam = Shot(engine, "CamBridge " + id, nullptr, world + glm::vec3(-4, 9, -10),
                        world + glm::vec3(nearEnd / 2, 0, 0));
+    const platform::Ref<GameObject> gate(
+        BuildWayOver(engine, root, t, island.shoreWidth, next.shoreWidth));
     const platform::Ref<BridgeScript> self(bridge);
-    bridge->payObject->onFinish.AddListener([self] {
+    // A bought bridge has nothing left to pay: its zone would only show "0".
+    const auto open = [self, gate] {
+        if (gate) gate->SetActive(false);
+        if (self && self->payObject) self->payObject->gameObject().SetActive(false);
+    };
+    bridge->payObject->onFinish.AddListener([self, open] {
         if (self) self->ActivateBrigde(false);
+        open();
     });
-    bridge->payObject->onFinishLoad.AddListener([self] {
+    bridge->payObject->onFinishLoad.AddListener([self, open] {
         if (self) self->ActivateBrigde(true);
+        open();
     });
     wp.bridge = bridge;
     engine.stateDump.Add(

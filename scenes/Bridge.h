@@ -25,13 +25,15 @@ struct BridgeTuning {
     bool Read(TuningReader& r); // false: no bridge
 };
 
-// A bridge from the island's east edge over the water (+X):
+// A bridge from the island's east edge over the water (+X) to the next island's west edge:
 //   Bridge <island> (BridgeScript)
 //     Deck (solid, its look turns to the bought colour), Lock (a solid gate at the near end,
 //     label "STAGE n"), PayZone (PayObject of money on the island, at the near end; hidden
-//     until the unlock), CamBridge <island>
+//     until the unlock and again once paid), Rails (invisible, along the deck over the water),
+//     Gate (invisible, in both shores' gaps until the bridge is bought), CamBridge <island>
 // Wires the workplace's bridge and adds the "bridges" list to the state dump.
 BridgeScript* BuildBridge(platform::Engine& engine, WorkPlace& workPlace,
-                          const IslandTuning& island, const BridgeTuning& tuning);
+                          const IslandTuning& island, const IslandTuning& next,
+                          const BridgeTuning& tuning);
 
 } // namespace scenes

@@ -38,15 +38,31 @@ void BuildPlaceholders(Engine& engine, GameManager& gm) {
     gm.objCustomorTut = engine.CreateObject("FirstCustomerTutorial", nullptr, false);
 }
 
+// Where the bridges leave island `i` and arrive on it: its boundary opens there.
+std::vector<Landing> LandingsOf(const std::vector<IslandTuning>& islands, size_t i) {
+    std::vector<Landing> landings;
+    if (islands[i].hasBridge && i + 1 < islands.size())
+        landings.push_back({true, islands[i].bridge.z, islands[i].bridge.width});
+    if (i > 0 && islands[i - 1].hasBridge) {
+        const IslandTuning& from = islands[i - 1];
+        const float z = from.origin.z + from.bridge.z - islands[i].origin.z;
+        landings.push_back({false, z, from.bridge.width});
+    }
+    return landings;
+}
+
 std::vector<WorkPlace*> BuildIslands(Engine& engine, const Tuning& tuning, GameManager& gm) {
     std::vector<WorkPlace*> workplaces;
-    for (const IslandTuning& island : tuning.islands) {
-        workplaces.push_back(BuildIsland(engine, island, gm));
+    for (size_t i = 0; i < tuning.islands.size(); ++i) {
+        const IslandTuning& island = tuning.islands[i];
+        workplaces.push_back(BuildIsland(engine, island, gm, LandingsOf(tuning.islands, i)));
         if (const MuseumTuning* museum = tuning.MuseumOf(island.id))
             BuildMuseum(engine, *workplaces.back(), island.origin, *museum, true);
         if (const CustomersTuning* customers = tuning.CustomersOf(island.id))
             BuildCustomers(engine, *workplaces.back(), island.origin, *customers, gm);
-        if (island.hasBridge) BuildBridge(engine, *workplaces.back(), island, island.bridge);
+        // The last island has no next one to lead to.
+        if (island.hasBridge && i + 1 < tuning.islands.size())
+            BuildBridge(engine, *workplaces.back(), island, tuning.islands[i + 1], island.bridge);
     }
     if (!workplaces.empty()) gm.objShop = workplaces.front()->objShop;
     engine.stateDump.Add([&gm](nlohmann::ordered_json& s) { DumpWorkPlaces(gm, s); },

@@ -9,6 +9,7 @@
 #include "player/LadderScript.h"
 #include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
+#include <algorithm>
 #include <vector>
 
 namespace scenes {
@@ -90,16 +91,41 @@ void Frame(platform::Engine& engine, GameObject* root, float inner, float width,
     Box(engine, "East", root, {mid, y, 0}, {width, thickness, inner}, look, solid);
 }
 
-// A player sees the world end where the water begins, and cannot walk past it.
-void BuildShore(platform::Engine& engine, GameObject* island, const IslandTuning& t) {
+// The invisible walls on one side of the water's line, `length` long along z, with a gap at
+// every landing on that side.
+void WallWithGaps(platform::Engine& engine, GameObject* root, const char* name, float x,
+                  float length, std::vector<Landing> gaps) {
+    std::sort(gaps.begin(), gaps.end(),
+              [](const Landing& a, const Landing& b) { return a.z < b.z; });
+    float from = -length / 2;
+    const auto wall = [&](float to) {
+        if (to > from) Box(engine, name, root, {x, 1, (from + to) / 2}, {1, 6, to - from}, nullptr);
+    };
+    for (const Landing& gap : gaps) {
+        wall(gap.z - gap.width / 2);
+        from = std::max(from, gap.z + gap.width / 2);
+    }
+    wall(length / 2);
+}
+
+// A player sees the world end where the water begins, and cannot walk past it but over a
+// bridge.
+void BuildShore(platform::Engine& engine, GameObject* island, const IslandTuning& t,
+                const std::vector<Landing>& landings) {
     Frame(engine, engine.CreateObject("Shore", island), t.size, t.shoreWidth, -0.1f, 1,
           platform::MakeMaterial("shore-" + t.id, t.shoreColor), true);
-    const float land = t.size + 2 * t.shoreWidth;
+    const float land = t.size + 2 * t.shoreWidth, mid = (land + 1) / 2;
     if (t.waterWidth > 0)
         Frame(engine, engine.CreateObject("Water", island), land, t.waterWidth, -0.35f, 0.1f,
               platform::MakeMaterial("water-" + t.id, t.waterColor), false);
     GameObject* boundary = engine.CreateObject("Boundary", island);
-    Frame(engine, boundary, land, 1, 4, 6, nullptr, true);
+    Box(engine, "North", boundary, {0, 1, mid}, {land + 2, 6, 1}, nullptr);
+    Box(engine, "South", boundary, {0, 1, -mid}, {land + 2, 6, 1}, nullptr);
+    std::vector<Landing> east, west;
+    for (const Landing& l : landings)
+        (l.east ? east : west).push_back(l);
+    WallWithGaps(engine, boundary, "West", -mid, land, west);
+    WallWithGaps(engine, boundary, "East", mid, land, east);
     for (GameObject* wall : boundary->children())
         wall->GetComponent<platform::BoxCollider>()->layer = kInvisibleWallLayer;
 }
@@ -237,12 +263,13 @@ glm::vec3 SpawnPoint(const IslandTuning& island) {
     return island.origin + glm::vec3(0, 0, -(island.pit.depth() / 2 + 4));
 }
 
-WorkPlace* BuildIsland(platform::Engine& engine, const IslandTuning& t, GameManager& gm) {
+WorkPlace* BuildIsland(platform::Engine& engine, const IslandTuning& t, GameManager& gm,
+                       const std::vector<Landing>& landings) {
     GameObject* island = engine.CreateObject("Island " + t.id);
     island->transform.localPosition = t.origin;
     BuildGround(engine, island, t);
     GameObject* walls = BuildPitWalls(engine, island, t);
-    BuildShore(engine, island, t);
+    BuildShore(engine, island, t, landings);
     WorkPlace* wp = BuildWorkPlace(engine, island, t);
     FitWallsToDepth(walls, *wp);
     BuildPit(engine, *wp, t);

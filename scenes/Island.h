@@ -6,6 +6,7 @@
 #include "scenes/Digging.h"
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 class GameManager;
 class WorkPlace;
@@ -45,18 +46,26 @@ struct IslandTuning {
     void Read(TuningReader& r, int index);
 };
 
+// Where a bridge meets the island's edge (island coordinates): the boundary on the water's line
+// leaves a gap of the deck's width there, and the bridge closes it until it is bought.
+struct Landing {
+    bool east = true; // the east edge, else the west one
+    float z = 0, width = 3;
+};
+
 // One island around its pit (the pit's centre is the island's origin; +Z is north):
 //   Island <id>
 //     Ground (four solid slabs around the pit's opening), PitWalls (below ground)
-//     Shore (four lower slabs around the ground), Water (four slabs beyond), Boundary (four
-//     invisible walls on the water's line)
+//     Shore (four lower slabs around the ground), Water (four slabs beyond), Boundary (invisible
+//     walls on the water's line, open where a bridge lands)
 //     WorkPlace <id> (WorkPlace; its own trigger is the island's area)
 //       Bricks, BonePool (see Digging.h), StartWork (stage 0), Rim (from stage 1)
 //       Ladder, Elevator (see Climbing.h)
 //       Front (the south wall's board with its label), StageSign
 // The museum, customer, black market and house have their places in the layout (north, east,
 // west) and arrive with their features. Wires the game manager's workplace of the kind.
-WorkPlace* BuildIsland(platform::Engine& engine, const IslandTuning& tuning, GameManager& gm);
+WorkPlace* BuildIsland(platform::Engine& engine, const IslandTuning& tuning, GameManager& gm,
+                       const std::vector<Landing>& landings = {});
 
 // Where the player stands at the start: 4 units south of the first island's pit.
 glm::vec3 SpawnPoint(const IslandTuning& island);

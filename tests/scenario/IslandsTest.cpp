@@ -1,10 +1,12 @@
 #include "museum/WorkPlace.h"
+#include "player/BridgeScript.h"
 #include "player/PlayerScript.h"
 #include "scenes/Scenes.h"
 #include "scenes/Session.h"
 #include "shell/Corv.h"
 #include "shell/save/Nrbf.h"
 #include "tests/shell/ShellFixture.h"
+#include "transfers/PayObject.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -83,6 +85,23 @@ struct Islands : ::testing::Test {
             if (b["from"] == from) return b;
         return nullptr;
     }
+    // From anywhere south of the island's pit: in, then row by row over the first layer.
+    void DigFirstLayer(float pitX) {
+        ASSERT_TRUE(WalkTo({pitX, -7}, [] { return false; }));
+        ASSERT_TRUE(Until(
+            [&] {
+                engine().input.SetStick({0, 1});
+                return player().status == Status::Workplace;
+            },
+            5));
+        const auto cleared = [&] { return player().currentWorkPlace->stageNumber > 0; };
+        for (int row = 0; row < 5 && !cleared(); ++row) {
+            const float z = -2.4f + 1.2f * float(row);
+            ASSERT_TRUE(WalkTo({pitX + (row % 2 ? 3.0f : -3.0f), z}, cleared));
+            ASSERT_TRUE(WalkTo({pitX + (row % 2 ? -3.0f : 3.0f), z}, cleared));
+        }
+        Frames(90); // bones in the air land or fly in
+    }
     std::map<std::string, int> Stages() {
         std::map<std::string, int> stages;
         const json state = scenes::DumpState(engine());
@@ -152,19 +171,7 @@ TEST_F(Islands, DiggingDunesFirstLayerGivesItsBones) {
     Frames(2);
     ASSERT_TRUE(player().currentWorkPlace);
     EXPECT_EQ(player().currentWorkPlace->ID, "dune");
-    ASSERT_TRUE(Until(
-        [&] {
-            engine().input.SetStick({0, 1});
-            return player().status == Status::Workplace;
-        },
-        5));
-    const auto cleared = [&] { return player().currentWorkPlace->stageNumber > 0; };
-    for (int row = 0; row < 5 && !cleared(); ++row) {
-        const float z = -2.4f + 1.2f * float(row);
-        ASSERT_TRUE(WalkTo({row % 2 ? 63.0f : 57.0f, z}, cleared));
-        ASSERT_TRUE(WalkTo({row % 2 ? 57.0f : 63.0f, z}, cleared));
-    }
-    Frames(90); // bones in the air land or fly in
+    DigFirstLayer(60);
     EXPECT_EQ(Stages(), (std::map<std::string, int>{{"normal", 0}, {"dune", 1}, {"ice", 0}}));
     EXPECT_GT(Corv::SaveData->bones2, 0);
     EXPECT_EQ(Corv::SaveData->bones1, 0);
@@ -205,9 +212,53 @@ TEST_F(Islands, ARestartRestoresEachIslandsStageAndWorkers) {
     }
 }
 
+// The water's line keeps the player on land everywhere but across a bought bridge: a locked or
+// unpaid one holds him at the shore's gap, rails hold him on the deck, and the way back is open.
+TEST_F(Islands, OnlyABoughtBridgeLeadsOverTheWater) {
+    const struct {
+        const char* what;
+        int stage;
+        bool bought;
+        glm::vec2 from, to;
+        bool arrives;
+    } cases[] = {
+        {"locked", 0, false, {18, -10}, {45, -10}, false},
+        {"unlocked, unpaid", 6, false, {18, -10}, {45, -10}, false},
+        {"bought", 6, true, {18, -10}, {45, -10}, true},
+        {"bought, back from dune", 6, true, {45, -10}, {18, -10}, true},
+        {"bought, beside the bridge", 6, true, {18, 5}, {45, 5}, false},
+        {"bought, off the deck's side", 6, true, {30, -10}, {30, -4}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Corvanth::SaveData save;
+        save.privacyPolicyAccepted = true;
+        save.levelStarts = 1;
+        save.stage.emplace().Set("normal", c.stage);
+        if (c.bought)
+            save.payHave.emplace()["HwB16MTUqc9JJOZc"].emplace().Set(PayType::Money, 1500);
+        if (session) session->Quit(); // it saves its own record
+        session.reset();
+        WriteSave(save);
+        Start();
+        ASSERT_EQ(Bridge("normal")["bought"], c.bought);
+        player().transform().SetPosition({c.from.x, 0.1f, c.from.y});
+        Frames(2);
+        EXPECT_EQ(WalkTo(c.to, [] { return false; }), c.arrives);
+        if (!c.arrives) {
+            const bool onDeck = std::abs(pos().x - 30) < 6.9f; // between the shores' gaps
+            EXPECT_TRUE(onDeck ? std::abs(pos().z + 10) < 1.5f : pos().x < 23)
+                << pos().x << ", " << pos().z;
+        }
+        EXPECT_GT(pos().y, -0.5f) << "never in the water";
+    }
+}
+
 // From a save at stage 6 with 5,000 money the bridge to dune stands open to buy: standing in its
-// zone pays exactly its price, reports dune once, and a restart finds it bought in silence.
-TEST_F(Islands, TheFirstBridgeIsBoughtOnceAndStaysBought) {
+// zone pays exactly its price in ticks of 1 that grow by one at a time once the pay curve has run
+// out, and reports dune once; then the player walks over and digs on dune, and a restart finds
+// the bridge bought in silence.
+TEST_F(Islands, TheFirstBridgeIsBoughtWalkedOverAndStaysBought) {
     Corvanth::SaveData save;
     save.privacyPolicyAccepted = true;
     save.levelStarts = 1;
@@ -221,12 +272,57 @@ TEST_F(Islands, TheFirstBridgeIsBoughtOnceAndStaysBought) {
     EXPECT_TRUE(bridge["unlocked"]) << "silently at load";
     EXPECT_FALSE(bridge["bought"]);
     EXPECT_FALSE(Bridge("dune")["unlocked"]) << "dune is at stage 0";
-    player().transform().SetPosition({18.5f, 0.1f, -10});
-    ASSERT_TRUE(Until([&] { return Bridge("normal")["bought"].get<bool>(); }, 30));
+
+    struct Tick {
+        double t; // since the first
+        int amount;
+    };
+    std::vector<Tick> ticks;
+    int money = Corv::SaveData->currency;
+    const auto record = [&] {
+        if (Corv::SaveData->currency < money) {
+            const double t = engine().time.time;
+            ticks.push_back(
+                {ticks.empty() ? 0 : t - ticks.front().t, money - Corv::SaveData->currency});
+            if (ticks.size() == 1) ticks.front().t = t;
+        }
+        money = Corv::SaveData->currency;
+        return Bridge("normal")["bought"].get<bool>();
+    };
+    ASSERT_TRUE(WalkTo({18.5f, -10}, record));
+    ASSERT_TRUE(Until(record, 30));
+    ticks.front().t = 0;
     Frames(60);
     EXPECT_EQ(Corv::SaveData->currency, 3500);
+    ASSERT_GT(ticks.size(), 2u);
+    int paid = 0, largest = 0;
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        SCOPED_TRACE(i);
+        paid += ticks[i].amount;
+        if (ticks[i].t < 2.9) {
+            EXPECT_EQ(ticks[i].amount, 1) << "ones while the pay curve runs";
+        }
+        if (i + 1 < ticks.size()) { // the last tick takes only what is left
+            EXPECT_GE(ticks[i].amount, largest);
+            EXPECT_LE(ticks[i].amount, largest + 1) << "the amount grows one at a time";
+        }
+        largest = std::max(largest, ticks[i].amount);
+    }
+    EXPECT_EQ(paid, 1500);
+    EXPECT_GT(largest, 10);
     EXPECT_EQ(Events("\"unlock_island\":\"dune\""), 1);
     EXPECT_EQ(Events("unlockIsland"), 1);
+    const BridgeScript& built = *player().currentWorkPlace->bridge;
+    EXPECT_FALSE(built.payObject->gameObject().activeInHierarchy())
+        << "a bought bridge has no zone left showing 0";
+
+    ASSERT_TRUE(WalkTo({45, -10}, [] { return false; })) << "over the bridge";
+    ASSERT_TRUE(WalkTo({55, -10}, [] { return false; }));
+    ASSERT_TRUE(player().currentWorkPlace);
+    EXPECT_EQ(player().currentWorkPlace->ID, "dune");
+    DigFirstLayer(60);
+    EXPECT_EQ(Stages()["dune"], 1);
+    EXPECT_GT(Corv::SaveData->bones2, 0);
 
     Restart();
     EXPECT_TRUE(Bridge("normal")["bought"]);
