@@ -13,6 +13,7 @@
 #include "scenes/Cameras.h"
 #include "scenes/Characters.h"
 #include "scenes/Feedback.h"
+#include "scenes/GuideLine.h"
 #include "scenes/Interface.h"
 #include "scenes/Island.h"
 #include "scenes/Museum.h"
@@ -105,6 +106,7 @@ void BuildGameScene(Engine& engine) {
     BuildPlaceholders(engine, *gm);
     BuildTransfers(engine, tuning.transfers);
     const std::vector<WorkPlace*> workplaces = BuildIslands(engine, tuning, *gm);
+    BuildGuideLine(engine, *gm, tuning, workplaces);
     BuildVisitors(engine, tuning, workplaces);
     DressParticles(*particles, tuning.islands, workplaces, tuning.particles);
     const Interface ui = BuildInterface(engine, *gm, tuning.hud);

@@ -45,6 +45,7 @@ Tuning Tuning::Parse(const std::string& text, platform::Console& console) {
     r.Section("particles", [&](TuningReader& s) { t.particles.Read(s); });
     r.Section("levels", [&](TuningReader& s) { t.levels.Read(s); });
     r.Section("workers", [&](TuningReader& s) { t.workers.Read(s); });
+    r.Section("guide", [&](TuningReader& s) { t.guide.Read(s); });
     if (r.Has("museums")) {
         t.museums.clear();
         r.List("museums", [&](TuningReader& s, int) { t.museums.emplace_back().Read(s); });

@@ -6,6 +6,7 @@
 #include "scenes/Characters.h"
 #include "scenes/Customers.h"
 #include "scenes/Feedback.h"
+#include "scenes/GuideLine.h"
 #include "scenes/Interface.h"
 #include "scenes/Island.h"
 #include "scenes/Levels.h"
@@ -36,6 +37,7 @@ struct Tuning {
     ParticleTuning particles;
     LevelsTuning levels;
     WorkersTuning workers;
+    GuideTuning guide;
 
     // The museum of an island, or null.
     const MuseumTuning* MuseumOf(const std::string& island) const;

@@ -33,12 +33,14 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     session.Step(1.0 / 60);
     const auto state = scenes::DumpState(session.engine());
     EXPECT_EQ(Keys(state), (std::vector<std::string>{
-                               "ads",       "bones",   "bonesInFlight", "boosts",    "bridges",
-                               "camera",    "console", "customers",     "employers", "feedback",
-                               "frames",    "isGame",  "itemsInFlight", "money",     "museum",
-                               "particles", "player",  "privacy",       "receivers", "scene",
-                               "settings",  "stands",  "tickets",       "time",      "ui",
-                               "visitors",  "workers", "workplaces"}));
+                               "ads",    "bones",     "bonesInFlight", "boosts",        "bridges",
+                               "camera", "console",   "customers",     "employers",     "feedback",
+                               "frames", "guide",     "isGame",        "itemsInFlight", "money",
+                               "museum", "particles", "player",        "privacy",       "receivers",
+                               "scene",  "settings",  "stands",        "tickets",       "time",
+                               "ui",     "visitors",  "workers",       "workplaces"}));
+    EXPECT_EQ(state["guide"], (nlohmann::ordered_json{{"shown", false}, {"points", 0}}))
+        << "no tutorial in its first frame";
     EXPECT_EQ(Keys(state["ads"]),
               (std::vector<std::string>{"adText", "banner", "placement", "showing"}));
     ASSERT_EQ(state["boosts"].size(), 3u);
