@@ -41,8 +41,7 @@ glm::vec3 At(const platform::Ref<GameObject>& o) {
     return o ? o->transform.position() : glm::vec3(0.0f);
 }
 
-void IslandPoints(platform::Engine& engine, WorkPlace& wp, const IslandTuning& island,
-                  const MuseumTuning* museum, const GuideTuning& t, bool on) {
+void IslandPoints(platform::Engine& engine, WorkPlace& wp, bool on) {
     if (wp.ladder && wp.ladder->colBot && wp.ladder->colTop) {
         GameObject* bottom = &wp.ladder->colBot->gameObject();
         GameObject* top = &wp.ladder->colTop->gameObject();
@@ -50,10 +49,10 @@ void IslandPoints(platform::Engine& engine, WorkPlace& wp, const IslandTuning& i
               bottom->transform.position());
         Point(engine, "Direction LadderTop", top, on, Status::Ladder, top->transform.position());
     }
-    if (museum)
+    // Inside the door, so the way on to a stand does not cut through the museum's wall.
+    if (wp.museum && wp.museum->enterPoint)
         Point(engine, "Direction Museum", &wp.gameObject(), on, Status::Ground,
-              island.origin + museum->offset +
-                  glm::vec3(0, 0, -museum->size.y / 2 - t.doorDistance));
+              At(wp.museum->enterPoint));
     if (!wp.dinoStands.empty() && wp.dinoStands.front() && wp.dinoStands.front()->payObject) {
         DinoStand& first = *wp.dinoStands.front();
         Point(engine, "Direction End", &first.gameObject(), on, Status::Museum,
@@ -61,14 +60,18 @@ void IslandPoints(platform::Engine& engine, WorkPlace& wp, const IslandTuning& i
     }
 }
 
-void CustomerPoints(platform::Engine& engine, GameManager& gm, WorkPlace& wp) {
+void CustomerPoints(platform::Engine& engine, GameManager& gm, WorkPlace& wp,
+                    const IslandTuning& island, const MuseumTuning* museum, const GuideTuning& t) {
     GameObject* marker = gm.objCustomorTut.Get();
     if (!marker) return;
     if (wp.customer && wp.customer->payObject)
         Point(engine, "Direction Customer", marker, true, Status::Ground,
               wp.customer->payObject->transform().position());
-    if (wp.museum && wp.museum->enterPoint)
-        Point(engine, "Direction Exit", marker, true, Status::Museum, At(wp.museum->enterPoint));
+    // Outside the door, so the way out to the customer does not cut through the wall.
+    if (museum)
+        Point(engine, "Direction Exit", marker, true, Status::Museum,
+              island.origin + museum->offset +
+                  glm::vec3(0, 0, -museum->size.y / 2 - t.doorDistance));
 }
 
 } // namespace
@@ -77,9 +80,10 @@ void BuildGuideLine(platform::Engine& engine, GameManager& gm, const Tuning& tun
                     const std::vector<WorkPlace*>& workplaces) {
     const GuideTuning& t = tuning.guide;
     for (size_t i = 0; i < workplaces.size() && i < tuning.islands.size(); ++i)
-        IslandPoints(engine, *workplaces[i], tuning.islands[i],
-                     tuning.MuseumOf(tuning.islands[i].id), t, i == 0);
-    if (!workplaces.empty()) CustomerPoints(engine, gm, *workplaces.front());
+        IslandPoints(engine, *workplaces[i], i == 0);
+    if (!workplaces.empty() && !tuning.islands.empty())
+        CustomerPoints(engine, gm, *workplaces.front(), tuning.islands.front(),
+                       tuning.MuseumOf(tuning.islands.front().id), t);
 
     GameObject* guide = gm.spline.Get();
     if (!guide) return;

@@ -1,6 +1,8 @@
+#include "economy/GameManager.h"
 #include "museum/WorkPlace.h"
 #include "player/BridgeScript.h"
 #include "player/PlayerScript.h"
+#include "presentation/GuideLine.h"
 #include "scenes/Scenes.h"
 #include "scenes/Session.h"
 #include "shell/Corv.h"
@@ -252,6 +254,51 @@ TEST_F(Islands, OnlyABoughtBridgeLeadsOverTheWater) {
         }
         EXPECT_GT(pos().y, -0.5f) << "never in the water";
     }
+}
+
+// A full bag in the first island's pit shows the guide line: from the player in the pit by the
+// ladder and the museum's door to the first stand; out of the pit it starts at the door, and
+// the finished stand takes it away.
+TEST_F(Islands, AFullBagInTheFirstPitShowsTheWayToTheFirstStand) {
+    Start();
+    const auto guide = [&] { return scenes::DumpState(engine())["guide"]; };
+    EXPECT_FALSE(guide()["shown"]);
+    DigFirstLayer(0);
+    const auto shown = [&] { return guide()["shown"].get<bool>(); };
+    for (int row = 0; row < 5 && !shown(); ++row) {
+        const float z = -2.4f + 1.2f * float(row);
+        ASSERT_TRUE(WalkTo({row % 2 ? 3.0f : -3.0f, z}, shown));
+        ASSERT_TRUE(WalkTo({row % 2 ? -3.0f : 3.0f, z}, shown));
+    }
+    ASSERT_TRUE(shown()) << "bones meet the full bag";
+    Frames(1);
+    EXPECT_EQ(player().status, Status::Workplace);
+    EXPECT_EQ(guide()["points"], 5) << "player, ladder foot, ladder top, door, first stand";
+    const auto* line = GameManager::instance->spline->GetComponent<SplineManager>();
+    const std::vector<glm::vec3> way = line->DirectionList();
+    ASSERT_EQ(way.size(), 5u);
+    EXPECT_LT(way[1].y, -0.5f) << "the ladder's foot, down in the pit";
+    EXPECT_NEAR(way[2].y, 0, 1.5f) << "the ladder's top, on the rim";
+    EXPECT_NEAR(way[1].x, way[2].x, 0.01f);
+    EXPECT_GT(way[3].z, way[2].z) << "north to the museum's door";
+    EXPECT_GT(way[3].z, 7) << "inside it";
+    EXPECT_GT(way[4].z, way[3].z) << "and in to the first stand";
+
+    // Out by the ladder, then to the stand, which takes the bag's bones.
+    ASSERT_TRUE(WalkTo({way[1].x, way[1].z - 0.6f}, [] { return false; }));
+    const auto climbing = [&] {
+        engine().input.SetStick({0, 1});
+        return bool(player().inLadder);
+    };
+    ASSERT_TRUE(Until(climbing, 3));
+    ASSERT_TRUE(Until([&] { return !climbing(); }, 5));
+    engine().input.SetStick({0, 0});
+    ASSERT_EQ(player().status, Status::Ground);
+    Frames(1);
+    EXPECT_EQ(guide()["points"], 3) << "player, door, first stand";
+    ASSERT_TRUE(WalkTo({way[3].x, way[3].z}, [] { return false; }));
+    ASSERT_TRUE(WalkTo({way[4].x, way[4].z}, [] { return false; }));
+    EXPECT_TRUE(Until([&] { return !shown(); }, 10)) << "the finished stand ends the tutorial";
 }
 
 // From a save at stage 6 with 5,000 money the bridge to dune stands open to buy: standing in its
