@@ -114,7 +114,8 @@ BridgeScript* BuildBridge(platform::Engine& engine, WorkPlace& wp, const IslandT
     GameObject* lock = Box(engine, "Lock", root, {nearEnd + 0.5f, 1, 0}, {0.4f, 2, t.width},
                            platform::MakeMaterial("bridge-lock-" + id, t.lockColor));
     bridge->unlock = lock;
-    bridge->txt = Label(engine, "Label", lock, {-0.3f, 1.4f, 0}, "", 30);
+    bridge->txt = Label(engine, "Label", lock, {-0.3f, 1.4f, 0}, "", 30, island.labelColor);
+    bridge->txt->effectColor = island.labelOutlineColor;
     bridge->payObject = BuildPayZone(engine, root, t, {nearEnd - 1.5f, 0, 0});
     const glm::vec3 world = root->transform.localPosition;
     bridge->cam = Shot(engine, "CamBridge " + id, nullptr, world + glm::vec3(-4, 9, -10),

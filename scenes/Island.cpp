@@ -46,6 +46,8 @@ void IslandTuning::Read(TuningReader& r, int index) {
     r.Section("ladder", [&](TuningReader& s) { ladder.Read(s); });
     r.Section("elevator", [&](TuningReader& s) { elevator.Read(s); });
     r.Color("frontColor", frontColor);
+    r.Color("labelColor", labelColor);
+    r.Color("labelOutlineColor", labelOutlineColor);
     r.Text("frontLabel", frontLabel);
     if (r.Has("bridge")) r.Section("bridge", [&](TuningReader& s) { hasBridge = bridge.Read(s); });
 }
@@ -230,6 +232,12 @@ void BuildRim(platform::Engine& engine, WorkPlace& wp, const IslandTuning& t) {
     wp.objTopColliders = rim;
 }
 
+void Dress(platform::Text& label, const IslandTuning& t) {
+    label.color = t.labelColor;
+    label.outline = true;
+    label.effectColor = t.labelOutlineColor;
+}
+
 // The south wall's board: it sinks with the pit and reads "START" or "STAGE n".
 void BuildFrontBoard(platform::Engine& engine, WorkPlace& wp, const IslandTuning& t) {
     const float w = t.pit.width(), d = t.pit.depth();
@@ -243,6 +251,7 @@ void BuildFrontBoard(platform::Engine& engine, WorkPlace& wp, const IslandTuning
     board->AddComponent<platform::MeshRenderer>()->material = wp.matFront;
     wp.trFront = front;
     wp.txtFrontStage = board->AddComponent<platform::Text>();
+    Dress(*wp.txtFrontStage, t);
     wp.s = t.frontLabel;
 }
 
@@ -251,6 +260,7 @@ void BuildStageSign(platform::Engine& engine, WorkPlace& wp, const IslandTuning&
                                 {t.pit.width() / 2 + 0.8f, 0, -t.pit.depth() / 2 - 1});
     auto* sign = object->AddComponent<StageDisplay>();
     sign->txtStage = Marker(engine, "Label", object, {0, 2.2f, 0})->AddComponent<platform::Text>();
+    Dress(*sign->txtStage, t);
     sign->objElvevatorLocked = Marker(engine, "ElevatorLocked", object, {0, 1.6f, 0});
     sign->objElvevatorUnlocked = Marker(engine, "ElevatorUnlocked", object, {0, 1.6f, 0});
     sign->objElvevatorUnlocked->SetActive(false);

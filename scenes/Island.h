@@ -37,6 +37,8 @@ struct IslandTuning {
     LadderTuning ladder;
     ElevatorTuning elevator;
     glm::vec4 frontColor{0.85f, 0.75f, 0.55f, 1}; // the south wall's board
+    // The pit's "START" / "STAGE n" labels and their outline: dark ones read on pale ground.
+    glm::vec4 labelColor{1, 1, 1, 1}, labelOutlineColor{0, 0, 0, 0.6f};
     // Its label past stage 0 is this and the depth; the stage sign beside the pit says "STAGE n".
     std::string frontLabel = "DEPTH ";
     bool hasBridge = false; // to the next island, from the "bridge" section
