@@ -217,40 +217,51 @@ TEST_F(Islands, ARestartRestoresEachIslandsStageAndWorkers) {
 // The water's line keeps the player on land everywhere but across a bought bridge: a locked or
 // unpaid one holds him at the shore's gap, rails hold him on the deck, and the way back is open.
 TEST_F(Islands, OnlyABoughtBridgeLeadsOverTheWater) {
+    const struct Near {
+        const char* island;
+        float x; // the island's centre
+        const char* receiver;
+        int price;
+    } normal{"normal", 0, "HwB16MTUqc9JJOZc", 1500}, dune{"dune", 60, "YYqwe7PQaqxpKfGb", 5000};
+    // Places are from the near island's centre.
     const struct {
         const char* what;
+        Near near;
         int stage;
         bool bought;
         glm::vec2 from, to;
         bool arrives;
     } cases[] = {
-        {"locked", 0, false, {18, -10}, {45, -10}, false},
-        {"unlocked, unpaid", 6, false, {18, -10}, {45, -10}, false},
-        {"bought", 6, true, {18, -10}, {45, -10}, true},
-        {"bought, back from dune", 6, true, {45, -10}, {18, -10}, true},
-        {"bought, beside the bridge", 6, true, {18, 5}, {45, 5}, false},
-        {"bought, off the deck's side", 6, true, {30, -10}, {30, -4}, false},
+        {"locked", normal, 0, false, {18, -10}, {45, -10}, false},
+        {"unlocked, unpaid", normal, 6, false, {18, -10}, {45, -10}, false},
+        {"bought", normal, 6, true, {18, -10}, {45, -10}, true},
+        {"bought, back from dune", normal, 6, true, {45, -10}, {18, -10}, true},
+        {"bought, beside the bridge", normal, 6, true, {18, 5}, {45, 5}, false},
+        {"bought, off the deck's side", normal, 6, true, {30, -10}, {30, -4}, false},
+        {"dune's, unpaid", dune, 6, false, {18, -10}, {45, -10}, false},
+        {"dune's, bought, on to ice", dune, 6, true, {18, -10}, {45, -10}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Corvanth::SaveData save;
         save.privacyPolicyAccepted = true;
         save.levelStarts = 1;
-        save.stage.emplace().Set("normal", c.stage);
+        save.stage.emplace().Set(c.near.island, c.stage);
         if (c.bought)
-            save.payHave.emplace()["HwB16MTUqc9JJOZc"].emplace().Set(PayType::Money, 1500);
+            save.payHave.emplace()[c.near.receiver].emplace().Set(PayType::Money, c.near.price);
         if (session) session->Quit(); // it saves its own record
         session.reset();
         WriteSave(save);
         Start();
-        ASSERT_EQ(Bridge("normal")["bought"], c.bought);
-        player().transform().SetPosition({c.from.x, 0.1f, c.from.y});
+        ASSERT_EQ(Bridge(c.near.island)["bought"], c.bought);
+        const float x0 = c.near.x;
+        player().transform().SetPosition({x0 + c.from.x, 0.1f, c.from.y});
         Frames(2);
-        EXPECT_EQ(WalkTo(c.to, [] { return false; }), c.arrives);
+        EXPECT_EQ(WalkTo({x0 + c.to.x, c.to.y}, [] { return false; }), c.arrives);
+        const float x = pos().x - x0;
         if (!c.arrives) {
-            const bool onDeck = std::abs(pos().x - 30) < 6.9f; // between the shores' gaps
-            EXPECT_TRUE(onDeck ? std::abs(pos().z + 10) < 1.5f : pos().x < 23)
-                << pos().x << ", " << pos().z;
+            const bool onDeck = std::abs(x - 30) < 6.9f; // between the shores' gaps
+            EXPECT_TRUE(onDeck ? std::abs(pos().z + 10) < 1.5f : x < 23) << x << ", " << pos().z;
         }
         EXPECT_GT(pos().y, -0.5f) << "never in the water";
     }
