@@ -25,6 +25,7 @@ void GuideTuning::Read(TuningReader& r) {
     r.Color("color", color);
     r.Text("texture", texture);
     r.Number("doorDistance", doorDistance, 0);
+    r.Number("wallGap", wallGap, 0);
 }
 
 namespace {
@@ -41,13 +42,15 @@ glm::vec3 At(const platform::Ref<GameObject>& o) {
     return o ? o->transform.position() : glm::vec3(0.0f);
 }
 
-void IslandPoints(platform::Engine& engine, WorkPlace& wp, bool on) {
-    if (wp.ladder && wp.ladder->colBot && wp.ladder->colTop) {
+void IslandPoints(platform::Engine& engine, WorkPlace& wp, const GuideTuning& t, bool on) {
+    // The line climbs the wall a little in front of it, where the ladder is, facing out.
+    if (wp.ladder && wp.ladder->colBot && wp.ladder->colTop && wp.ladder->botExitPoint) {
         GameObject* bottom = &wp.ladder->colBot->gameObject();
         GameObject* top = &wp.ladder->colTop->gameObject();
+        const glm::vec3 wall = wp.ladder->transform().position() - glm::vec3(0, 0, t.wallGap);
         Point(engine, "Direction Workplace", bottom, on, Status::Workplace,
-              bottom->transform.position());
-        Point(engine, "Direction LadderTop", top, on, Status::Ladder, top->transform.position());
+              {wall.x, At(wp.ladder->botExitPoint).y, wall.z});
+        Point(engine, "Direction LadderTop", top, on, Status::Ladder, wall);
     }
     // Inside the door, so the way on to a stand does not cut through the museum's wall.
     if (wp.museum && wp.museum->enterPoint)
@@ -80,7 +83,7 @@ void BuildGuideLine(platform::Engine& engine, GameManager& gm, const Tuning& tun
                     const std::vector<WorkPlace*>& workplaces) {
     const GuideTuning& t = tuning.guide;
     for (size_t i = 0; i < workplaces.size() && i < tuning.islands.size(); ++i)
-        IslandPoints(engine, *workplaces[i], i == 0);
+        IslandPoints(engine, *workplaces[i], t, i == 0);
     if (!workplaces.empty() && !tuning.islands.empty())
         CustomerPoints(engine, gm, *workplaces.front(), tuning.islands.front(),
                        tuning.MuseumOf(tuning.islands.front().id), t);
