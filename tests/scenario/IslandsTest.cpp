@@ -312,6 +312,33 @@ TEST_F(Islands, AFullBagInTheFirstPitShowsTheWayToTheFirstStand) {
     EXPECT_TRUE(Until([&] { return !shown(); }, 10)) << "the finished stand ends the tutorial";
 }
 
+// In the customer tutorial the line leads to the customer's zone, from inside the museum by way
+// of its door.
+TEST_F(Islands, TheCustomerTutorialLeadsToTheCustomer) {
+    Start();
+    GameManager& gm = *GameManager::instance;
+    gm.spline->SetActive(true);
+    gm.objCustomorTut->SetActive(true);
+    const auto* line = gm.spline->GetComponent<SplineManager>();
+    const json state = scenes::DumpState(engine());
+    glm::vec3 zone{0.0f};
+    for (const json& r : state["receivers"])
+        if (r["kind"] == "customer" && r["name"] == "customer") {
+            zone = {r["position"][0], r["position"][1], r["position"][2]};
+            break;
+        }
+    Frames(1);
+    ASSERT_EQ(player().status, Status::Ground);
+    EXPECT_EQ(line->DirectionList(), (std::vector<glm::vec3>{pos(), zone}));
+
+    ASSERT_TRUE(WalkTo({0, 9}, [&] { return player().status == Status::Museum; }));
+    Frames(1);
+    const std::vector<glm::vec3> way = line->DirectionList();
+    ASSERT_EQ(way.size(), 3u);
+    EXPECT_LT(way[1].z, 7) << "out of the door first";
+    EXPECT_EQ(way[2], zone);
+}
+
 // From a save at stage 6 with 5,000 money the bridge to dune stands open to buy: standing in its
 // zone pays exactly its price in ticks of 1 that grow by one at a time once the pay curve has run
 // out, and reports dune once; then the player walks over and digs on dune, and a restart finds
