@@ -56,7 +56,8 @@ std::vector<WorkPlace*> BuildIslands(Engine& engine, const Tuning& tuning, GameM
     std::vector<WorkPlace*> workplaces;
     for (size_t i = 0; i < tuning.islands.size(); ++i) {
         const IslandTuning& island = tuning.islands[i];
-        workplaces.push_back(BuildIsland(engine, island, gm, LandingsOf(tuning.islands, i)));
+        workplaces.push_back(BuildIsland(engine, island, gm, LandingsOf(tuning.islands, i),
+                                         WaterReachOf(tuning.islands, i)));
         if (const MuseumTuning* museum = tuning.MuseumOf(island.id))
             BuildMuseum(engine, *workplaces.back(), island.origin, *museum, true);
         if (const CustomersTuning* customers = tuning.CustomersOf(island.id))

@@ -10,6 +10,7 @@
 #include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace scenes {
@@ -93,6 +94,21 @@ void Frame(platform::Engine& engine, GameObject* root, float inner, float width,
     Box(engine, "East", root, {mid, y, 0}, {width, thickness, inner}, look, solid);
 }
 
+// The same with a band of its own width on each side.
+void Frame(platform::Engine& engine, GameObject* root, float inner, const WaterReach& width,
+           float top, float thickness, const MaterialRef& look) {
+    const float half = inner / 2, y = top - thickness / 2;
+    const float west = -half - width.west, east = half + width.east;
+    Box(engine, "North", root, {(west + east) / 2, y, half + width.north / 2},
+        {east - west, thickness, width.north}, look, false);
+    Box(engine, "South", root, {(west + east) / 2, y, -half - width.south / 2},
+        {east - west, thickness, width.south}, look, false);
+    Box(engine, "West", root, {-half - width.west / 2, y, 0}, {width.west, thickness, inner}, look,
+        false);
+    Box(engine, "East", root, {half + width.east / 2, y, 0}, {width.east, thickness, inner}, look,
+        false);
+}
+
 // The invisible walls on one side of the water's line, `length` long along z, with a gap at
 // every landing on that side.
 void WallWithGaps(platform::Engine& engine, GameObject* root, const char* name, float x,
@@ -113,13 +129,13 @@ void WallWithGaps(platform::Engine& engine, GameObject* root, const char* name, 
 // A player sees the world end where the water begins, and cannot walk past it but over a
 // bridge.
 void BuildShore(platform::Engine& engine, GameObject* island, const IslandTuning& t,
-                const std::vector<Landing>& landings) {
+                const std::vector<Landing>& landings, const WaterReach& reach) {
     Frame(engine, engine.CreateObject("Shore", island), t.size, t.shoreWidth, -0.1f, 1,
           platform::MakeMaterial("shore-" + t.id, t.shoreColor), true);
     const float land = t.size + 2 * t.shoreWidth, mid = (land + 1) / 2;
     if (t.waterWidth > 0)
-        Frame(engine, engine.CreateObject("Water", island), land, t.waterWidth, -0.35f, 0.1f,
-              platform::MakeMaterial("water-" + t.id, t.waterColor), false);
+        Frame(engine, engine.CreateObject("Water", island), land, reach, -0.35f, 0.1f,
+              platform::MakeMaterial("water-" + t.id, t.waterColor));
     GameObject* boundary = engine.CreateObject("Boundary", island);
     Box(engine, "North", boundary, {0, 1, mid}, {land + 2, 6, 1}, nullptr);
     Box(engine, "South", boundary, {0, 1, -mid}, {land + 2, 6, 1}, nullptr);
@@ -273,13 +289,37 @@ glm::vec3 SpawnPoint(const IslandTuning& island) {
     return island.origin + glm::vec3(0, 0, -(island.pit.depth() / 2 + 4));
 }
 
+WaterReach WaterReachOf(const std::vector<IslandTuning>& islands, size_t i) {
+    const IslandTuning& me = islands[i];
+    WaterReach reach{me.waterWidth, me.waterWidth, me.waterWidth, me.waterWidth};
+    const auto land = [](const IslandTuning& t) { return t.size / 2 + t.shoreWidth; };
+    for (size_t j = 0; j < islands.size(); ++j) {
+        if (j == i) continue;
+        const glm::vec3 d = islands[j].origin - me.origin;
+        const float reachOut = land(me) + land(islands[j]);
+        const auto halfGap = [&](float distance) {
+            return std::max(0.0f, (distance - reachOut) / 2);
+        };
+        if (std::abs(d.z) < reachOut) { // side by side along x
+            if (d.x > 0) reach.east = std::min(reach.east, halfGap(d.x));
+            if (d.x < 0) reach.west = std::min(reach.west, halfGap(-d.x));
+        } else if (std::abs(d.x) < reachOut) { // one behind the other along z
+            if (d.z > 0) reach.north = std::min(reach.north, halfGap(d.z));
+            if (d.z < 0) reach.south = std::min(reach.south, halfGap(-d.z));
+        }
+    }
+    return reach;
+}
+
 WorkPlace* BuildIsland(platform::Engine& engine, const IslandTuning& t, GameManager& gm,
-                       const std::vector<Landing>& landings) {
+                       const std::vector<Landing>& landings,
+                       const std::optional<WaterReach>& reach) {
     GameObject* island = engine.CreateObject("Island " + t.id);
     island->transform.localPosition = t.origin;
     BuildGround(engine, island, t);
     GameObject* walls = BuildPitWalls(engine, island, t);
-    BuildShore(engine, island, t, landings);
+    BuildShore(engine, island, t, landings,
+               reach.value_or(WaterReach{t.waterWidth, t.waterWidth, t.waterWidth, t.waterWidth}));
     WorkPlace* wp = BuildWorkPlace(engine, island, t);
     FitWallsToDepth(walls, *wp);
     BuildPit(engine, *wp, t);

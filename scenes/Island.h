@@ -5,6 +5,7 @@
 #include "scenes/Climbing.h"
 #include "scenes/Digging.h"
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ struct Landing {
     float z = 0, width = 3;
 };
 
+// How far an island's water reaches beyond its shore on each side: its tuned width, but only
+// halfway to a neighbour's shore, so no island's water lies over another's ground or pit.
+struct WaterReach {
+    float north, south, west, east;
+};
+
 // One island around its pit (the pit's centre is the island's origin; +Z is north):
 //   Island <id>
 //     Ground (four solid slabs around the pit's opening), PitWalls (below ground)
@@ -66,8 +73,13 @@ struct Landing {
 //       Front (the south wall's board with its label), StageSign
 // The museum, customer, black market and house have their places in the layout (north, east,
 // west) and arrive with their features. Wires the game manager's workplace of the kind.
+// Without `reach` the water spreads its tuned width on every side.
 WorkPlace* BuildIsland(platform::Engine& engine, const IslandTuning& tuning, GameManager& gm,
-                       const std::vector<Landing>& landings = {});
+                       const std::vector<Landing>& landings = {},
+                       const std::optional<WaterReach>& reach = std::nullopt);
+
+// The reach of island `i`'s water among all `islands`.
+WaterReach WaterReachOf(const std::vector<IslandTuning>& islands, size_t i);
 
 // Where the player stands at the start: 4 units south of the first island's pit.
 glm::vec3 SpawnPoint(const IslandTuning& island);

@@ -152,6 +152,47 @@ TEST_F(Islands, EveryIslandIsBuiltAndNoReceiverKeyIsUsedTwice) {
     EXPECT_EQ(customers, 6) << "a customer and a black market on each island";
 }
 
+// Water is drawn a little below the ground: one lying over an island's ground would hide its
+// pit, bricks and player from the stage the pit sinks below it.
+TEST_F(Islands, NoWaterLiesOverAnyIslandsLand) {
+    Start();
+    struct Rect {
+        glm::vec2 min, max;
+    };
+    const auto rectOf = [](const platform::GameObject& mesh) {
+        const glm::vec3 at = mesh.transform.position(), half = mesh.transform.lossyScale() / 2.0f;
+        return Rect{{at.x - half.x, at.z - half.z}, {at.x + half.x, at.z + half.z}};
+    };
+    std::vector<Rect> lands, waters;
+    for (platform::GameObject* island : engine().RootObjects()) {
+        if (island->name.rfind("Island ", 0) != 0) continue;
+        Rect land{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (platform::GameObject* part : island->children()) {
+            if (part->name != "Shore" && part->name != "Water") continue;
+            for (platform::GameObject* slab : part->children()) {
+                const Rect r = rectOf(*slab->children().front());
+                if (part->name == "Water") {
+                    waters.push_back(r);
+                } else {
+                    land.min = glm::min(land.min, r.min);
+                    land.max = glm::max(land.max, r.max);
+                }
+            }
+            if (part->name == "Shore") lands.push_back(land);
+        }
+    }
+    ASSERT_EQ(lands.size(), 3u);
+    ASSERT_GE(waters.size(), 12u);
+    constexpr float kTouch = 0.01f;
+    for (const Rect& w : waters)
+        for (const Rect& l : lands) {
+            const glm::vec2 overlap = glm::min(w.max, l.max) - glm::max(w.min, l.min);
+            EXPECT_FALSE(overlap.x > kTouch && overlap.y > kTouch)
+                << "water x " << w.min.x << ".." << w.max.x << " z " << w.min.y << ".." << w.max.y
+                << " over land x " << l.min.x << ".." << l.max.x;
+        }
+}
+
 // The money and needs grow from island to island: the customers' prices and bones.
 TEST_F(Islands, DuneAndIcePayAndNeedThreeAndNineTimesTheFirstIsland) {
     Start();
