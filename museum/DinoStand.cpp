@@ -12,6 +12,7 @@
 #include "presentation/FeedbackScript.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UnlockShot.h"
 #include "transfers/PayObject.h"
 #include "workers/EmployerManager.h"
 #include <algorithm>
@@ -22,14 +23,6 @@ using Sound = SoundManager::SoundType;
 namespace {
 void Show(const platform::Ref<platform::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
-}
-float DefaultBlend() {
-    GameManager* gm = GameManager::instance.Get();
-    return gm && gm->cameraBrain ? gm->cameraBrain->defaultBlend : 1.5f;
-}
-void StopPlayer(bool stop) {
-    if (PlayerScript::scr && PlayerScript::scr->joystickMovement)
-        PlayerScript::scr->joystickMovement->stopMovement = stop;
 }
 } // namespace
 
@@ -76,28 +69,14 @@ void DinoStand::QueueUnlockShots() {
         return;
     }
     const float blend = DefaultBlend();
-    const bool under = director->transform().position().y < 1;
-    StopPlayer(true);
-    platform::GameObject* camWorkplace = workPlace ? workPlace->camWorkplace.Get() : nullptr;
-    if (under && !director->Queue()) director->AddToQueue(camWorkplace, blend);
     const platform::Ref<DinoStand> self(this);
-    const platform::Ref<platform::GameObject> back(camWorkplace);
-    director->AddToQueue(
-        camUnlock.Get(), blend + 1.5f,
-        [under, back, blend] {
-            CameraManager* d = CameraManager::scr.Get();
-            if (d && d->Queue()) return;
-            if (under && d)
-                d->AddToQueue(back.Get(), blend, [] { StopPlayer(false); });
-            else
-                StopPlayer(false);
-        },
-        [self, blend] {
-            if (self)
-                self->Invoke("DisableLock", blend + 0.5f, [self] {
-                    if (self) self->DisableLock();
-                });
-        });
+    QueueUnlockShot(workPlace ? workPlace->camWorkplace.Get() : nullptr, camUnlock.Get(),
+                    blend + 1.5f, [self, blend] {
+                        if (self)
+                            self->Invoke("DisableLock", blend + 0.5f, [self] {
+                                if (self) self->DisableLock();
+                            });
+                    });
 }
 
 void DinoStand::DisableLock() {

@@ -8,16 +8,13 @@
 #include "player/JoystickMovement.h"
 #include "player/PlayerScript.h"
 #include "presentation/CameraManager.h"
+#include "presentation/UnlockShot.h"
 #include "transfers/PayObject.h"
 #include <algorithm>
 
 namespace {
 void Show(const platform::Ref<platform::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
-}
-void StopPlayer(bool stop) {
-    if (PlayerScript::scr && PlayerScript::scr->joystickMovement)
-        PlayerScript::scr->joystickMovement->stopMovement = stop;
 }
 } // namespace
 

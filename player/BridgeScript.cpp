@@ -10,20 +10,13 @@
 #include "presentation/CameraManager.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UnlockShot.h"
 #include "transfers/PayObject.h"
 #include "ui/AnimationPopup.h"
 
 using Sound = SoundManager::SoundType;
 
 namespace {
-float DefaultBlend() {
-    GameManager* gm = GameManager::instance.Get();
-    return gm && gm->cameraBrain ? gm->cameraBrain->defaultBlend : 1.5f;
-}
-void StopPlayer(bool stop) {
-    if (PlayerScript::scr && PlayerScript::scr->joystickMovement)
-        PlayerScript::scr->joystickMovement->stopMovement = stop;
-}
 constexpr float kShotSeconds = 2.5f;
 } // namespace
 
@@ -43,30 +36,14 @@ void BridgeScript::CheckBridge(bool start) {
 }
 
 void BridgeScript::QueueUnlockShots() {
-    CameraManager* director = CameraManager::scr.Get();
     const float blend = DefaultBlend();
-    const bool under = director->transform().position().y < 1;
-    const platform::Ref<platform::GameObject> back(workPlace->camWorkplace);
-    if (under && !director->Queue()) director->AddToQueue(back.Get(), blend);
-    StopPlayer(true);
     const platform::Ref<BridgeScript> self(this);
-    director->AddToQueue(
-        cam.Get(), kShotSeconds,
-        [under, back, blend] {
-            CameraManager* d = CameraManager::scr.Get();
-            // Whoever queued the next shot frees the player after it.
-            if (d && d->Queue()) return;
-            if (under && d)
-                d->AddToQueue(back.Get(), blend, [] { StopPlayer(false); });
-            else
-                StopPlayer(false);
-        },
-        [self, blend] {
-            if (self)
-                self->Invoke("RemoveLock", blend + 0.25f, [self] {
-                    if (self) self->RemoveLock();
-                });
-        });
+    QueueUnlockShot(workPlace->camWorkplace.Get(), cam.Get(), kShotSeconds, [self, blend] {
+        if (self)
+            self->Invoke("RemoveLock", blend + 0.25f, [self] {
+                if (self) self->RemoveLock();
+            });
+    });
 }
 
 void BridgeScript::RemoveLock() {
