@@ -126,6 +126,7 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const PlayerTuning& tuning,
     GameObject* counterObject = engine.CreateObject("BoneCounter", root);
     auto* counter = counterObject->AddComponent<BoneDisplayer>();
     counter->txt = counterObject->AddComponent<platform::Text>();
+    counter->txt->outline = true; // reads on the snow as on the grass
     counter->anim = counterObject->AddComponent<platform::Animator>();
     counter->popup = counterObject->AddComponent<AnimationPopup>();
     counter->boneIcon = engine.CreateObject("Icon", counterObject)->AddComponent<platform::Image>();
