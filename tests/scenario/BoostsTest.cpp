@@ -4,10 +4,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerScript.h"
-#include "scenes/Scenes.h"
-#include "scenes/Session.h"
 #include "shell/Corv.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/scenario/GameFixture.h"
 #include "workers/EmployerManager.h"
 #include <algorithm>
 #include <cmath>
@@ -15,23 +13,16 @@
 #include <map>
 
 using namespace Corvanth;
-using testing_support::TempDir;
 
 namespace {
 
 // The real game with the shipped assets, for a player who has reached level 3: the boosts are
 // offered, bought by watching their ads with a tap, and change how the game plays.
-struct BoostScenario : ::testing::Test {
-    TempDir data;
-    std::unique_ptr<scenes::Session> session;
+struct BoostScenario : testing_support::GameFixture, ::testing::Test {
     bool withWorker = false; // the first island at stage 3 with its first employer hired
-    static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        scenes::SessionOptions options;
-        options.dataDir = data.path.string();
-        options.assetsDir = BONEPIT_TEST_ASSETS;
-        session = std::make_unique<scenes::Session>(options);
+        Launch();
         ASSERT_TRUE(Until([&] { return Corv::SaveData != nullptr; }, 1));
         Corv::SaveData->totalDig = 60; // displayed level 3
         if (withWorker) {
@@ -39,39 +30,17 @@ struct BoostScenario : ::testing::Test {
             Corv::SaveData->employersLevel.emplace().Set("Ada", 0);
             Corv::SaveData->employerBuild.emplace().Set("Ada", true);
         }
-        ASSERT_TRUE(Until([&] { return engine().activeSceneIndex() == 1; }, 5));
-        Frames(30);
+        ASSERT_NO_FATAL_FAILURE(AwaitGameScene());
         Tap({360, 700});
         ASSERT_TRUE(Corv::IsGame());
         ASSERT_EQ(PlayerScript::scr->playerLevel + 1, 3);
     }
-    platform::Engine& engine() { return session->engine(); }
     GameManager& gm() { return *GameManager::instance; }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            session->Step(kFrame);
-    }
-    template <class F> bool Until(F&& done, double seconds) {
-        for (int i = 0; i < int(seconds * 60) && !done(); ++i)
-            session->Step(kFrame);
-        return done();
-    }
-    void Tap(glm::vec2 at) {
-        engine().input.PointerDown(at);
-        Frames(1);
-        engine().input.PointerUp(at);
-        Frames(1);
-    }
     // Where a boost button sits on the reference canvas.
     glm::vec2 ButtonAt(ButtonTimer& b) {
         return b.button->GetComponent<platform::RectTransform>()->WorldRect({720, 1280}).centre();
     }
-    nlohmann::ordered_json Boost(const char* kind) {
-        const auto state = scenes::DumpState(engine());
-        for (const auto& b : state["boosts"])
-            if (b["kind"] == kind) return b;
-        return {};
-    }
+    nlohmann::json Boost(const char* kind) { return Entry("boosts", kind, "kind"); }
     float WalkSpeed(glm::vec2 stick) {
         engine().input.SetStick(stick);
         Frames(10);
@@ -91,8 +60,8 @@ TEST_F(BoostScenario, WatchingTheAdsGivesTheSpeedBoostAndTheBike) {
     EXPECT_EQ(Boost("speed")["offered"], true);
 
     Tap(ButtonAt(speed));
-    EXPECT_EQ(scenes::DumpState(engine())["ads"]["showing"], "rewarded");
-    EXPECT_EQ(scenes::DumpState(engine())["ads"]["placement"], "ad_on_speed");
+    EXPECT_EQ(State()["ads"]["showing"], "rewarded");
+    EXPECT_EQ(State()["ads"]["placement"], "ad_on_speed");
     Frames(1);
     EXPECT_TRUE(engine().audio().paused()) << "the game's sound pauses under an ad";
     ASSERT_TRUE(Until([&] { return gm().speedEffect; }, 3));

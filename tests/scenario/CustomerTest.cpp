@@ -1,14 +1,8 @@
 #include "player/PlayerScript.h"
-#include "presentation/CameraManager.h"
-#include "scenes/Scenes.h"
-#include "scenes/Session.h"
 #include "shell/Corv.h"
-#include "shell/save/Nrbf.h"
-#include "tests/shell/ShellFixture.h"
-#include <fstream>
+#include "tests/scenario/GameFixture.h"
 #include <gtest/gtest.h>
 #include <optional>
-#include <set>
 
 namespace {
 
@@ -17,12 +11,7 @@ using nlohmann::json;
 
 // The real game from a save in which the first museum level is complete (Fish and Dino1 full,
 // the pit at stage 1) and the bag holds seven bones, played with the stick.
-struct CustomerScenario : ::testing::Test {
-    testing_support::TempDir data;
-    std::unique_ptr<scenes::Session> session;
-    std::set<std::string> shotsSeen; // every camera object ever queued
-    static constexpr double kFrame = 1.0 / 60.0;
-
+struct CustomerScenario : testing_support::GameFixture, ::testing::Test {
     void SetUp() override {
         Corvanth::SaveData save;
         save.privacyPolicyAccepted = true;
@@ -34,77 +23,22 @@ struct CustomerScenario : ::testing::Test {
         save.payHave.emplace();
         (*save.payHave)["u8jzPde0IgxLd6Gn"].emplace().Set(PayType::Bones, 10); // Fish
         (*save.payHave)["cfBAepfJBd0Kh8oO"].emplace().Set(PayType::Bones, 20); // Dino1
-        const std::vector<uint8_t> bytes = Corvanth::save::Serialize(save);
-        std::ofstream(data.path / "save.data", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        WriteSave(save);
     }
     platform::LocalAdNetwork::Mode ads = platform::LocalAdNetwork::Mode::Ready;
     void Start() {
         scenes::SessionOptions options;
         options.ads = ads;
-        options.dataDir = data.path.string();
-        options.assetsDir = BONEPIT_TEST_ASSETS;
-        session = std::make_unique<scenes::Session>(options);
-        ASSERT_TRUE(Until([&] { return engine().activeSceneIndex() == 1; }, 5));
-        Frames(30); // the fade clears
-        engine().input.PointerDown({360, 700});
-        engine().input.PointerUp({360, 700});
-        Frames(60);
-        ASSERT_TRUE(Corv::IsGame());
+        GameFixture::Start(60, options);
     }
     void Restart() {
-        session->Quit();
-        session.reset();
-        shotsSeen.clear();
+        Quit();
         Start();
     }
-    platform::Engine& engine() { return session->engine(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            session->Step(kFrame);
-            if (CameraManager::scr)
-                for (const auto& cam : CameraManager::scr->cameraQueue)
-                    if (cam) shotsSeen.insert(cam->name);
-        }
-    }
-    template <class F> bool Until(F&& done, double seconds) {
-        for (int i = 0; i < int(seconds * 60) && !done(); ++i)
-            Frames(1);
-        return done();
-    }
-    json State() { return scenes::DumpState(engine()); }
     // Money less the visitors' tickets (10 each) paid in this run: what the sales brought.
     int Sales() {
         const json s = State();
         return s["money"].get<int>() - 10 * s["tickets"]["paid"].get<int>();
-    }
-    json Entry(const char* list, const std::string& name) {
-        const json state = State();
-        for (const json& e : state[list])
-            if (e["name"] == name) return e;
-        return {};
-    }
-    // Steers with the stick, as a thumb would, until the player is within reach of the point.
-    bool WalkTo(glm::vec2 xz, double seconds) {
-        const bool arrived = Until(
-            [&] {
-                const glm::vec3 p = PlayerScript::scr->transform().position();
-                const glm::vec2 to = xz - glm::vec2(p.x, p.z);
-                if (glm::length(to) < 0.25f) return true;
-                engine().input.SetStick(glm::length(to) > 1 ? glm::normalize(to) : to);
-                return false;
-            },
-            seconds);
-        engine().input.SetStick({0, 0});
-        return arrived;
-    }
-    int Events(const std::string& name) {
-        std::ifstream in(data.path / "analytics-events.jsonl");
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line))
-            n += line.find("\"" + name + "\"") != std::string::npos;
-        return n;
     }
 };
 
@@ -183,8 +117,7 @@ TEST_F(CustomerScenario, TheBlackMarketOpensOnlyForAWatchedAdvertisement) {
             EXPECT_EQ(Sales(), 0);
             EXPECT_EQ(State()["bones"]["bone1"], 7) << "nothing sold";
         }
-        session->Quit();
-        session.reset();
+        Quit();
     }
 }
 

@@ -13,67 +13,27 @@
 #include "player/LadderScript.h"
 #include "player/PlayerScript.h"
 #include "presentation/CameraManager.h"
-#include "scenes/Session.h"
 #include "shell/save/Nrbf.h"
 #include "shell/save/SaveStore.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/scenario/GameFixture.h"
 #include "ui/AnimationPopup.h"
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace Corvanth;
-using testing_support::TempDir;
 using Status = PlayerScript::Status;
 
 namespace {
 
 // The real game from a fresh save, played headless with the shipped assets the way a player
 // would: tap to play, walk into the pit, dig, climb out.
-struct FirstIsland : ::testing::Test {
-    TempDir data;
-    std::unique_ptr<scenes::Session> session;
-    static constexpr double kFrame = 1.0 / 60.0;
-
+struct FirstIsland : testing_support::GameFixture, ::testing::Test {
     void SetUp() override {
-        scenes::SessionOptions options;
-        options.dataDir = data.path.string();
-        options.assetsDir = BONEPIT_TEST_ASSETS;
-        session = std::make_unique<scenes::Session>(options);
-        ASSERT_TRUE(Until([&] { return engine().activeSceneIndex() == 1; }, 5));
-        Frames(30); // the game scene's fade clears
-        engine().input.PointerDown({360, 700});
-        engine().input.PointerUp({360, 700});
-        Frames(1);
-        ASSERT_TRUE(Corv::IsGame());
+        Launch();
+        ASSERT_NO_FATAL_FAILURE(AwaitGameScene());
+        TapToPlay(1);
     }
-    platform::Engine& engine() { return session->engine(); }
-    PlayerScript& player() { return *PlayerScript::scr; }
     WorkPlace& workPlace() { return *player().currentWorkPlace; }
-    glm::vec3 pos() { return player().transform().position(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            session->Step(kFrame);
-    }
-    template <class F> bool Until(F&& done, double seconds) {
-        for (int i = 0; i < int(seconds * 60) && !done(); ++i)
-            session->Step(kFrame);
-        return done();
-    }
-    // Steers with the stick, as a thumb would, until the player is within reach of the point.
-    // Stops early, with true, once `stop` holds.
-    bool WalkTo(glm::vec2 xz, double seconds = 10, std::function<bool()> stop = {}) {
-        const bool arrived = Until(
-            [&] {
-                if (stop && stop()) return true;
-                const glm::vec2 to = xz - glm::vec2(pos().x, pos().z);
-                if (glm::length(to) < 0.25f) return true;
-                engine().input.SetStick(glm::length(to) > 1 ? glm::normalize(to) : to);
-                return false;
-            },
-            seconds);
-        engine().input.SetStick({0, 0});
-        return arrived;
-    }
     // North into the brick field, to its middle, so each new floor lies beneath him.
     bool IntoTheField() {
         return Until(
@@ -97,23 +57,12 @@ struct FirstIsland : ::testing::Test {
     // Sweeps the brick field row by row until the current layer is gone.
     void DigTheLayer() {
         const int stage = workPlace().stageNumber;
-        const auto cleared = [&] { return workPlace().stageNumber != stage; };
-        for (int row = 0; row < 5 && !cleared(); ++row) {
-            const float z = -2.4f + 1.2f * float(row);
-            ASSERT_TRUE(WalkTo({row % 2 ? 3.0f : -3.0f, z}, 10, cleared));
-            ASSERT_TRUE(WalkTo({row % 2 ? -3.0f : 3.0f, z}, 10, cleared));
-        }
+        SweepTheField(0, [&] { return workPlace().stageNumber != stage; });
         engine().input.SetStick({0, 0});
     }
     // Unlocks announce themselves with camera shots that hold the player; waits them out.
     bool ShotsEnd() {
         return Until([] { return !CameraManager::scr || !CameraManager::scr->Queue(); }, 15);
-    }
-    void Tap(glm::vec2 at) {
-        engine().input.PointerDown(at);
-        Frames(1);
-        engine().input.PointerUp(at);
-        Frames(1);
     }
     int BricksLeft() {
         const BrickManager& m = *workPlace().brickManager;
@@ -138,13 +87,9 @@ TEST_F(FirstIsland, DigTheFirstLayerCollectBonesAndClimbOut) {
     EXPECT_LE(engine().time.unscaledTime - start, 10.0) << "first brick within ten seconds";
     EXPECT_EQ(player().status, Status::Workplace);
 
-    // Sweep the field row by row until the layer is gone.
-    const float half = 3.0f;
-    for (int row = 0; row < 5 && workPlace().stageNumber == 0; ++row) {
-        const float z = -2.4f + 1.2f * float(row);
-        ASSERT_TRUE(WalkTo({row % 2 ? half : -half, z}));
-        ASSERT_TRUE(WalkTo({row % 2 ? -half : half, z}));
-    }
+    // Sweep the field row by row until the layer is gone, each row to its end.
+    ASSERT_NO_FATAL_FAILURE(SweepTheField(
+        0, [&] { return workPlace().stageNumber != 0; }, false));
     Frames(90); // bones still in the air land or fly in
     EXPECT_EQ(workPlace().stageNumber, 1);
     EXPECT_GE(player().totalDig, 30);

@@ -3,13 +3,9 @@
 #include "player/BridgeScript.h"
 #include "player/PlayerScript.h"
 #include "presentation/GuideLine.h"
-#include "scenes/Scenes.h"
-#include "scenes/Session.h"
 #include "shell/Corv.h"
-#include "shell/save/Nrbf.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/scenario/GameFixture.h"
 #include "transfers/PayObject.h"
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -21,92 +17,27 @@ using nlohmann::json;
 using Status = PlayerScript::Status;
 
 // The real game with the shipped assets, all three islands in one scene.
-struct Islands : ::testing::Test {
-    testing_support::TempDir data;
-    std::unique_ptr<scenes::Session> session;
-    static constexpr double kFrame = 1.0 / 60.0;
-
-    void WriteSave(const Corvanth::SaveData& save) {
-        const std::vector<uint8_t> bytes = Corvanth::save::Serialize(save);
-        std::ofstream(data.path / "save.data", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    void Start() {
-        scenes::SessionOptions options;
-        options.dataDir = data.path.string();
-        options.assetsDir = BONEPIT_TEST_ASSETS;
-        session = std::make_unique<scenes::Session>(options);
-        ASSERT_TRUE(Until([&] { return engine().activeSceneIndex() == 1; }, 5));
-        Frames(30); // the fade clears
-        engine().input.PointerDown({360, 700});
-        engine().input.PointerUp({360, 700});
-        Frames(60);
-        ASSERT_TRUE(Corv::IsGame());
-    }
+struct Islands : testing_support::GameFixture, ::testing::Test {
     void Restart() {
-        session->Quit();
-        session.reset();
+        Quit();
         Start();
     }
-    platform::Engine& engine() { return session->engine(); }
-    PlayerScript& player() { return *PlayerScript::scr; }
-    glm::vec3 pos() { return player().transform().position(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            session->Step(kFrame);
-    }
-    template <class F> bool Until(F&& done, double seconds) {
-        for (int i = 0; i < int(seconds * 60) && !done(); ++i)
-            session->Step(kFrame);
-        return done();
-    }
-    bool WalkTo(glm::vec2 xz, std::function<bool()> stop) {
-        const bool arrived = Until(
-            [&] {
-                if (stop()) return true;
-                const glm::vec2 to = xz - glm::vec2(pos().x, pos().z);
-                if (glm::length(to) < 0.25f) return true;
-                engine().input.SetStick(glm::length(to) > 1 ? glm::normalize(to) : to);
-                return false;
-            },
-            10);
-        engine().input.SetStick({0, 0});
-        return arrived;
-    }
-    int Events(const std::string& name) {
-        std::ifstream in(data.path / "analytics-events.jsonl");
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line))
-            n += line.find(name) != std::string::npos;
-        return n;
-    }
-    json Bridge(const std::string& from) {
-        const json state = scenes::DumpState(engine());
-        for (const json& b : state["bridges"])
-            if (b["from"] == from) return b;
-        return nullptr;
-    }
+    json Bridge(const std::string& from) { return Entry("bridges", from, "from"); }
     // From anywhere south of the island's pit: in, then row by row over the first layer.
     void DigFirstLayer(float pitX) {
-        ASSERT_TRUE(WalkTo({pitX, -7}, [] { return false; }));
+        ASSERT_TRUE(WalkTo({pitX, -7}));
         ASSERT_TRUE(Until(
             [&] {
                 engine().input.SetStick({0, 1});
                 return player().status == Status::Workplace;
             },
             5));
-        const auto cleared = [&] { return player().currentWorkPlace->stageNumber > 0; };
-        for (int row = 0; row < 5 && !cleared(); ++row) {
-            const float z = -2.4f + 1.2f * float(row);
-            ASSERT_TRUE(WalkTo({pitX + (row % 2 ? 3.0f : -3.0f), z}, cleared));
-            ASSERT_TRUE(WalkTo({pitX + (row % 2 ? -3.0f : 3.0f), z}, cleared));
-        }
+        SweepTheField(pitX, [&] { return player().currentWorkPlace->stageNumber > 0; });
         Frames(90); // bones in the air land or fly in
     }
     std::map<std::string, int> Stages() {
         std::map<std::string, int> stages;
-        const json state = scenes::DumpState(engine());
+        const json state = State();
         for (const json& wp : state["workplaces"])
             stages[wp["ID"].get<std::string>()] = wp["stage"].get<int>();
         return stages;
@@ -117,7 +48,7 @@ struct Islands : ::testing::Test {
 // keeps a key of its own: two receivers sharing one would share their saved contents.
 TEST_F(Islands, EveryIslandIsBuiltAndNoReceiverKeyIsUsedTwice) {
     Start();
-    const json state = scenes::DumpState(engine());
+    const json state = State();
     const std::set<std::string> all{"normal", "dune", "ice"};
     std::set<std::string> ids, islands;
     for (const json& wp : state["workplaces"]) {
@@ -196,7 +127,7 @@ TEST_F(Islands, NoWaterLiesOverAnyIslandsLand) {
 // The money and needs grow from island to island: the customers' prices and bones.
 TEST_F(Islands, DuneAndIcePayAndNeedThreeAndNineTimesTheFirstIsland) {
     Start();
-    const json receivers = scenes::DumpState(engine())["receivers"];
+    const json receivers = State()["receivers"];
     std::vector<json> customers;
     for (const json& r : receivers)
         if (r["kind"] == "customer" && r["name"] == "customer") customers.push_back(r["need"]);
@@ -247,7 +178,7 @@ TEST_F(Islands, ARestartRestoresEachIslandsStageAndWorkers) {
             Restart();
         EXPECT_EQ(Stages(), stages);
         std::map<std::string, std::string> workers;
-        const json state = scenes::DumpState(engine());
+        const json state = State();
         for (const json& w : state["workers"])
             workers[w["island"].get<std::string>()] = w["name"].get<std::string>();
         EXPECT_EQ(workers, (std::map<std::string, std::string>{
@@ -290,15 +221,14 @@ TEST_F(Islands, OnlyABoughtBridgeLeadsOverTheWater) {
         save.stage.emplace().Set(c.near.island, c.stage);
         if (c.bought)
             save.payHave.emplace()[c.near.receiver].emplace().Set(PayType::Money, c.near.price);
-        if (session) session->Quit(); // it saves its own record
-        session.reset();
+        if (session) Quit(); // it saves its own record
         WriteSave(save);
         Start();
         ASSERT_EQ(Bridge(c.near.island)["bought"], c.bought);
         const float x0 = c.near.x;
         player().transform().SetPosition({x0 + c.from.x, 0.1f, c.from.y});
         Frames(2);
-        EXPECT_EQ(WalkTo({x0 + c.to.x, c.to.y}, [] { return false; }), c.arrives);
+        EXPECT_EQ(WalkTo({x0 + c.to.x, c.to.y}), c.arrives);
         const float x = pos().x - x0;
         if (!c.arrives) {
             const bool onDeck = std::abs(x - 30) < 6.9f; // between the shores' gaps
@@ -313,15 +243,11 @@ TEST_F(Islands, OnlyABoughtBridgeLeadsOverTheWater) {
 // the finished stand takes it away.
 TEST_F(Islands, AFullBagInTheFirstPitShowsTheWayToTheFirstStand) {
     Start();
-    const auto guide = [&] { return scenes::DumpState(engine())["guide"]; };
+    const auto guide = [&] { return State()["guide"]; };
     EXPECT_FALSE(guide()["shown"]);
     DigFirstLayer(0);
     const auto shown = [&] { return guide()["shown"].get<bool>(); };
-    for (int row = 0; row < 5 && !shown(); ++row) {
-        const float z = -2.4f + 1.2f * float(row);
-        ASSERT_TRUE(WalkTo({row % 2 ? 3.0f : -3.0f, z}, shown));
-        ASSERT_TRUE(WalkTo({row % 2 ? -3.0f : 3.0f, z}, shown));
-    }
+    ASSERT_NO_FATAL_FAILURE(SweepTheField(0, shown));
     ASSERT_TRUE(shown()) << "bones meet the full bag";
     Frames(1);
     EXPECT_EQ(player().status, Status::Workplace);
@@ -337,7 +263,7 @@ TEST_F(Islands, AFullBagInTheFirstPitShowsTheWayToTheFirstStand) {
     EXPECT_GT(way[4].z, way[3].z) << "and in to the first stand";
 
     // Out by the ladder, then to the stand, which takes the bag's bones.
-    ASSERT_TRUE(WalkTo({way[1].x, way[1].z - 0.6f}, [] { return false; }));
+    ASSERT_TRUE(WalkTo({way[1].x, way[1].z - 0.6f}));
     const auto climbing = [&] {
         engine().input.SetStick({0, 1});
         return bool(player().inLadder);
@@ -348,8 +274,8 @@ TEST_F(Islands, AFullBagInTheFirstPitShowsTheWayToTheFirstStand) {
     ASSERT_EQ(player().status, Status::Ground);
     Frames(1);
     EXPECT_EQ(guide()["points"], 3) << "player, door, first stand";
-    ASSERT_TRUE(WalkTo({way[3].x, way[3].z}, [] { return false; }));
-    ASSERT_TRUE(WalkTo({way[4].x, way[4].z}, [] { return false; }));
+    ASSERT_TRUE(WalkTo({way[3].x, way[3].z}));
+    ASSERT_TRUE(WalkTo({way[4].x, way[4].z}));
     EXPECT_TRUE(Until([&] { return !shown(); }, 10)) << "the finished stand ends the tutorial";
 }
 
@@ -361,7 +287,7 @@ TEST_F(Islands, TheCustomerTutorialLeadsToTheCustomer) {
     gm.spline->SetActive(true);
     gm.objCustomorTut->SetActive(true);
     const auto* line = gm.spline->GetComponent<SplineManager>();
-    const json state = scenes::DumpState(engine());
+    const json state = State();
     glm::vec3 zone{0.0f};
     for (const json& r : state["receivers"])
         if (r["kind"] == "customer" && r["name"] == "customer") {
@@ -372,7 +298,7 @@ TEST_F(Islands, TheCustomerTutorialLeadsToTheCustomer) {
     ASSERT_EQ(player().status, Status::Ground);
     EXPECT_EQ(line->DirectionList(), (std::vector<glm::vec3>{pos(), zone}));
 
-    ASSERT_TRUE(WalkTo({0, 9}, [&] { return player().status == Status::Museum; }));
+    ASSERT_TRUE(WalkTo({0, 9}, 10, [&] { return player().status == Status::Museum; }));
     Frames(1);
     const std::vector<glm::vec3> way = line->DirectionList();
     ASSERT_EQ(way.size(), 3u);
@@ -415,7 +341,7 @@ TEST_F(Islands, TheFirstBridgeIsBoughtWalkedOverAndStaysBought) {
         money = Corv::SaveData->currency;
         return Bridge("normal")["bought"].get<bool>();
     };
-    ASSERT_TRUE(WalkTo({18.5f, -10}, record));
+    ASSERT_TRUE(WalkTo({18.5f, -10}, 10, record));
     ASSERT_TRUE(Until(record, 30));
     ticks.front().t = 0;
     Frames(60);
@@ -436,14 +362,14 @@ TEST_F(Islands, TheFirstBridgeIsBoughtWalkedOverAndStaysBought) {
     }
     EXPECT_EQ(paid, 1500);
     EXPECT_GT(largest, 10);
-    EXPECT_EQ(Events("\"unlock_island\":\"dune\""), 1);
-    EXPECT_EQ(Events("unlockIsland"), 1);
+    EXPECT_EQ(EventsWith("\"unlock_island\":\"dune\""), 1);
+    EXPECT_EQ(EventsWith("unlockIsland"), 1);
     const BridgeScript& built = *player().currentWorkPlace->bridge;
     EXPECT_FALSE(built.payObject->gameObject().activeInHierarchy())
         << "a bought bridge has no zone left showing 0";
 
-    ASSERT_TRUE(WalkTo({45, -10}, [] { return false; })) << "over the bridge";
-    ASSERT_TRUE(WalkTo({55, -10}, [] { return false; }));
+    ASSERT_TRUE(WalkTo({45, -10})) << "over the bridge";
+    ASSERT_TRUE(WalkTo({55, -10}));
     ASSERT_TRUE(player().currentWorkPlace);
     EXPECT_EQ(player().currentWorkPlace->ID, "dune");
     DigFirstLayer(60);
@@ -453,7 +379,7 @@ TEST_F(Islands, TheFirstBridgeIsBoughtWalkedOverAndStaysBought) {
     Restart();
     EXPECT_TRUE(Bridge("normal")["bought"]);
     EXPECT_EQ(Corv::SaveData->currency, 3500);
-    EXPECT_EQ(Events("unlockIsland"), 1) << "no new event after the restart";
+    EXPECT_EQ(EventsWith("unlockIsland"), 1) << "no new event after the restart";
 }
 
 } // namespace

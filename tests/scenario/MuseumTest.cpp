@@ -1,17 +1,10 @@
 #include "economy/GameManager.h"
 #include "museum/MuseumScript.h"
 #include "museum/WorkPlace.h"
-#include "platform/core/InputTimeline.h"
 #include "player/PlayerScript.h"
-#include "presentation/CameraManager.h"
-#include "scenes/Scenes.h"
-#include "scenes/Session.h"
 #include "shell/Corv.h"
-#include "tests/shell/ShellFixture.h"
-#include <fstream>
+#include "tests/scenario/GameFixture.h"
 #include <gtest/gtest.h>
-#include <set>
-#include <sstream>
 
 namespace {
 
@@ -19,17 +12,16 @@ using nlohmann::json;
 
 // The real game from a fresh save, driven by an input timeline: tap to play, dig the first
 // layer brick by brick, carry the bones to the museum and hand them to the stands.
-struct MuseumScenario : ::testing::Test {
-    testing_support::TempDir data;
-    std::unique_ptr<scenes::Session> session;
-    std::set<std::string> shotsSeen; // every camera object that was ever queued
-
+struct MuseumScenario : testing_support::GameFixture, ::testing::Test {
+    // The menu's tap to play at game time `t`.
+    static json MenuTapAt(double t) {
+        return json::array({{{"t", t}, {"pointer", "down"}, {"pos", {360, 700}}},
+                            {{"t", t}, {"pointer", "up"}, {"pos", {360, 700}}}});
+    }
     // The events that dig every brick of the first layer (the field stands on the ground at stage
     // 0), then wait at the field's middle while the last bones fly into the bag.
     static json DigLayer0(double& t) {
-        json events = json::array();
-        events.push_back({{"t", t}, {"pointer", "down"}, {"pos", {360, 700}}});
-        events.push_back({{"t", t}, {"pointer", "up"}, {"pos", {360, 700}}});
+        json events = MenuTapAt(t);
         t += 0.5;
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 6; ++c) {
@@ -39,57 +31,11 @@ struct MuseumScenario : ::testing::Test {
             }
         return events;
     }
-    void Start(const json& events) {
-        scenes::SessionOptions options;
-        options.dataDir = data.path.string();
-        options.assetsDir = BONEPIT_TEST_ASSETS;
-        platform::InputTimeline timeline;
-        std::string error;
-        ASSERT_TRUE(
-            platform::InputTimeline::Parse(json{{"events", events}}.dump(), timeline, error))
-            << error;
-        options.input = std::move(timeline);
-        session = std::make_unique<scenes::Session>(options);
-    }
-    platform::Engine& engine() { return session->engine(); }
-    void RunTo(double t) {
-        while (engine().time.unscaledTime + 1e-9 < t) {
-            session->Step(1.0 / 60.0);
-            if (CameraManager::scr)
-                for (const auto& cam : CameraManager::scr->cameraQueue)
-                    if (cam) shotsSeen.insert(cam->name);
-        }
-    }
-    // Steps until the condition holds or game time reaches `limit`.
-    template <class F> bool RunUntil(F&& done, double limit) {
-        while (!done() && engine().time.unscaledTime < limit)
-            RunTo(engine().time.unscaledTime + 1.0 / 60.0);
-        return done();
-    }
-    json State() { return scenes::DumpState(engine()); }
-    json Stand(const std::string& name) {
-        const json state = State();
-        for (const json& s : state["stands"])
-            if (s["name"] == name) return s;
-        return {};
-    }
-    int Events(const std::string& name) {
-        std::ifstream in(data.path / "analytics-events.jsonl");
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line))
-            n += line.find("\"" + name + "\"") != std::string::npos;
-        return n;
-    }
+    void Start(const json& events) { LaunchScripted(json{{"events", events}}.dump()); }
+    json Stand(const std::string& name) { return Entry("stands", name); }
     void Restart(const json& events) {
-        session->Quit();
-        session.reset();
-        shotsSeen.clear();
+        Quit();
         Start(events);
-    }
-    static json Tap(double t) {
-        return json::array({{{"t", t}, {"pointer", "down"}, {"pos", {360, 700}}},
-                            {{"t", t}, {"pointer", "up"}, {"pos", {360, 700}}}});
     }
 };
 
@@ -123,7 +69,7 @@ TEST_F(MuseumScenario, TheFirstTenBonesCompleteFishAndARestartKeepsIt) {
     EXPECT_EQ(Corvanth::Corv::SaveData->bones1, 0);
     EXPECT_EQ(State()["museum"]["upgradeText"], "<color=#7FFF65>1</color>/2");
 
-    Restart(Tap(1.5));
+    Restart(MenuTapAt(1.5));
     RunTo(4);
     EXPECT_TRUE(Stand("Fish")["finished"]) << "restored complete";
     EXPECT_EQ(Stand("Fish")["piecesShown"], Stand("Fish")["pieces"]);
@@ -162,7 +108,7 @@ TEST_F(MuseumScenario, BothStandsOfLevelZeroGrowTheMuseumWhichARestartRestores) 
     EXPECT_TRUE(engine().Find("Stand Dino2")) << "the new level's stands are on display";
     EXPECT_FALSE(State()["player"]["stopMovement"]) << "free again after the last shot";
 
-    Restart(Tap(1.5));
+    Restart(MenuTapAt(1.5));
     RunTo(4);
     EXPECT_EQ(State()["museum"]["level"], 1);
     EXPECT_TRUE(engine().Find("Stand Dino2"));

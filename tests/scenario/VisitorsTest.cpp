@@ -1,13 +1,10 @@
 #include "economy/GameManager.h"
 #include "museum/WorkPlace.h"
-#include "platform/core/InputTimeline.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/ui/Text.h"
 #include "presentation/DamageIndicator.h"
-#include "scenes/Scenes.h"
-#include "scenes/Session.h"
 #include "shell/Corv.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/scenario/GameFixture.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,28 +13,10 @@ using nlohmann::json;
 
 // The real game from a fresh save: tap to play, the developer key's bones handed to Fish, whose
 // completion brings the first visitor.
-struct VisitorsScenario : ::testing::Test {
-    testing_support::TempDir data;
-    std::unique_ptr<scenes::Session> session;
-
+struct VisitorsScenario : testing_support::GameFixture, ::testing::Test {
     void Start(const char* events) {
-        scenes::SessionOptions options;
-        options.dataDir = data.path.string();
-        options.assetsDir = BONEPIT_TEST_ASSETS;
-        platform::InputTimeline timeline;
-        std::string error;
-        ASSERT_TRUE(platform::InputTimeline::Parse(events, timeline, error)) << error;
-        options.input = std::move(timeline);
-        session = std::make_unique<scenes::Session>(options);
+        ASSERT_NO_FATAL_FAILURE(LaunchScripted(events));
         ASSERT_TRUE(RunUntil([&] { return State()["visitors"].is_array(); }, 3)) << "game scene";
-    }
-    platform::Engine& engine() { return session->engine(); }
-    json State() { return scenes::DumpState(engine()); }
-    // Steps until the condition holds; false once game time passes `limit`.
-    template <class F> bool RunUntil(F&& done, double limit) {
-        while (!done() && engine().time.unscaledTime < limit)
-            session->Step(1.0 / 60.0);
-        return done();
     }
     json Visitor(int i) { return State()["visitors"][size_t(i)]; }
 };
@@ -86,8 +65,7 @@ TEST_F(VisitorsScenario, AVisitorWalksInPaysLeavesAndPaysAgainOnItsReturn) {
 TEST_F(VisitorsScenario, ARestartRestoresOneVisitorPerFinishedStand) {
     Start(kFinishFish);
     ASSERT_TRUE(RunUntil([&] { return Visitor(0)["state"] != "inactive"; }, 8));
-    session->Quit();
-    session.reset();
+    Quit();
     Start(R"({"events": []})");
     ASSERT_TRUE(RunUntil([&] { return Visitor(0)["state"] == "walking"; }, 5));
     EXPECT_EQ(Visitor(1)["state"], "inactive");

@@ -2,6 +2,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/JoystickMovement.h"
+#include "tests/scenario/GameFixture.h"
 #include "tests/workers/WorkersScene.h"
 #include "ui/ButtonClick.h"
 #include <gtest/gtest.h>
@@ -10,28 +11,9 @@ using namespace Corvanth;
 
 namespace {
 
-struct WorkersScenario : testing_support::WorkersScene, ::testing::Test {
-    PlayerScript& player() { return *PlayerScript::scr; }
-    glm::vec3 pos() { return player().transform().position(); }
-    bool WalkTo(glm::vec2 xz, double seconds) {
-        const bool arrived = Until(
-            [&] {
-                const glm::vec2 to = xz - glm::vec2(pos().x, pos().z);
-                if (glm::length(to) < 0.3f) return true;
-                engine().input.SetStick(glm::length(to) > 1 ? glm::normalize(to) : to);
-                return false;
-            },
-            seconds);
-        engine().input.SetStick({0, 0});
-        return arrived;
-    }
-    void Tap(glm::vec2 at) {
-        engine().input.PointerDown(at);
-        Frames(1);
-        engine().input.PointerUp(at);
-        Frames(1);
-    }
-};
+struct WorkersScenario : testing_support::WorkersScene,
+                         testing_support::PlayerControls<WorkersScenario>,
+                         ::testing::Test {};
 
 // From a game at stage 3 with the price of a hire: walk to the house, hire the first worker with
 // a tap on its card, and watch it carry bones from the pit to the first stand by itself.
@@ -43,7 +25,7 @@ TEST_F(WorkersScenario, AWorkerHiredWithATapDeliversToAStandUnaided) {
     platform::GameObject* zone = house.FindChild("HouseZone");
     ASSERT_NE(zone, nullptr);
     const glm::vec3 door = zone->transform.position();
-    ASSERT_TRUE(WalkTo({door.x, door.z}, 10));
+    ASSERT_TRUE(WalkTo({door.x, door.z}, 10, {}, 0.3f));
     Frames(2);
     ASSERT_TRUE(workPlace().objShop->activeInHierarchy()) << "the shop opens in the zone";
 
@@ -58,7 +40,7 @@ TEST_F(WorkersScenario, AWorkerHiredWithATapDeliversToAStandUnaided) {
     ASSERT_TRUE(ada.gameObject().activeInHierarchy());
 
     // Out of the shop; the player stands aside and the worker does the rest.
-    ASSERT_TRUE(WalkTo({door.x, door.z - 4}, 5));
+    ASSERT_TRUE(WalkTo({door.x, door.z - 4}, 5, {}, 0.3f));
     EXPECT_FALSE(workPlace().objShop->activeInHierarchy());
     const PayObject& fish = *workPlace().dinoStands[0]->payObject;
     const int before = fish.payTypes[0].have;
