@@ -41,14 +41,17 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
+layout(location = 4) in float aEdge;
 uniform vec2 uCanvas;
 out vec2 vUv;
 out vec4 vColor;
 out float vMode;
+out float vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
+    vEdge = aEdge;
     gl_Position = vec4(aPosition.x / uCanvas.x * 2.0 - 1.0, 1.0 - aPosition.y / uCanvas.y * 2.0,
                        0.0, 1.0);
 }
@@ -59,6 +62,7 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
+in float vEdge;
 uniform sampler2D uFont;
 out vec4 fragColor;
 #ifdef SHAPE
@@ -74,7 +78,7 @@ void main() {
     float glyph = texture(uFont, vUv).r;
     if (vMode > 4.5) {
         float e = max(fwidth(glyph) * 0.75, 0.004);
-        alpha = smoothstep(0.5 - e, 0.5 + e, glyph);
+        alpha = smoothstep(vEdge - e, vEdge + e, glyph);
     } else {
         alpha = glyph;
     }
@@ -220,6 +224,9 @@ bool UiRenderer::Init(Console& console, std::string* error) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, mode)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, edge)));
     glBindVertexArray(0);
     LoadFont(console);
     return true;
@@ -234,12 +241,13 @@ UiRenderer::~UiRenderer() {
         if (p.id) glDeleteProgram(p.id);
 }
 
-void UiRenderer::Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode) {
+void UiRenderer::Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode,
+                      float edge) {
     const glm::vec2 a = r.min, b = r.max();
-    const Vertex v[4] = {{a, uv0, color, mode},
-                         {{b.x, a.y}, {uv1.x, uv0.y}, color, mode},
-                         {b, uv1, color, mode},
-                         {{a.x, b.y}, {uv0.x, uv1.y}, color, mode}};
+    const Vertex v[4] = {{a, uv0, color, mode, edge},
+                         {{b.x, a.y}, {uv1.x, uv0.y}, color, mode, edge},
+                         {b, uv1, color, mode, edge},
+                         {{a.x, b.y}, {uv0.x, uv1.y}, color, mode, edge}};
     Push(v, KindOf(mode));
 }
 
@@ -365,8 +373,11 @@ float UiRenderer::Measure(const std::vector<TextRun>& runs, float scale) const {
 }
 
 void UiRenderer::DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float scale,
-                          glm::vec4 tint, bool useTint) {
+                          glm::vec4 tint, bool useTint, float spread) {
     const auto* chars = reinterpret_cast<const stbtt_bakedchar*>(bakedChars.data());
+    // The field falls from the edge to 0 over the glyph's padding; keep a spread inside it.
+    const float spreadPixels = std::min(spread / scale, kSdfPadding - 0.75f);
+    const float edge = 0.5f - spreadPixels * float(kSdfEdge) / kSdfPadding / 255.0f;
     for (const TextRun& run : runs) {
         glm::vec4 color = useTint ? glm::vec4(glm::vec3(tint), tint.a * run.color.a) : run.color;
         for (unsigned char c : run.text) {
@@ -376,7 +387,7 @@ void UiRenderer::DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float
             r.min = pen + glm::vec2(b.xoff, b.yoff) * scale;
             r.size = glm::vec2(b.x1 - b.x0, b.y1 - b.y0) * scale;
             Quad(r, glm::vec2(b.x0, b.y0) / float(kAtlas), glm::vec2(b.x1, b.y1) / float(kAtlas),
-                 color, kGlyphMode);
+                 color, kGlyphMode, edge);
             pen.x += b.xadvance * scale;
         }
     }
@@ -389,10 +400,10 @@ void UiRenderer::DrawTextEffects(const std::vector<TextRun>& runs, glm::vec2 pen
         const glm::vec2 d = shadow->effectDistance * size;
         DrawRuns(runs, pen + glm::vec2(d.x, -d.y), scale, shadow->effectColor, true);
     }
+    // One grown copy in place of four shifted ones: a software renderer shades every copy.
     if (outline && outline->enabled()) {
-        const glm::vec2 d = outline->effectDistance * size;
-        for (glm::vec2 s : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)})
-            DrawRuns(runs, pen + d * s, scale, outline->effectColor, true);
+        const glm::vec2 d = glm::abs(outline->effectDistance * size);
+        DrawRuns(runs, pen, scale, outline->effectColor, true, std::max(d.x, d.y));
     }
 }
 
@@ -419,10 +430,7 @@ void UiRenderer::DrawText(const Text& text, Rect rect, float size) {
     if (outline || shadow) {
         DrawTextEffects(runs, pen, scale, size, outline, shadow);
     } else {
-        if (text.outline)
-            for (glm::vec2 d :
-                 {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
-                DrawRuns(runs, pen + d, scale, text.effectColor, true);
+        if (text.outline) DrawRuns(runs, pen, scale, text.effectColor, true, o);
         if (text.shadow)
             DrawRuns(runs, pen + glm::vec2(o, o * 1.5f), scale, text.effectColor, true);
     }
