@@ -2,6 +2,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/window/GlApi.h"
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -26,7 +27,9 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec2 aOffset;
+layout(location = 9) in vec3 aTangent; // the mesh's direction of growing u, per unit of u
 uniform mat4 uViewProj;
+uniform vec2 uHalfViewport;
 uniform vec3 uLight;
 uniform vec3 uEye;
 uniform vec3 uForward;
@@ -37,7 +40,13 @@ out vec2 vUv;
 #endif
 #ifdef EDGES
 out vec2 vFaceUv;
+out vec2 vEdgePixels; // pixels on screen per unit of the face's u and v
 #endif
+// How far a small step along a world direction moves on screen, in pixels per unit.
+float ScreenRate(vec4 from, vec3 world, vec3 direction) {
+    vec4 to = uViewProj * vec4(world + 0.01 * direction, 1.0);
+    return 100.0 * length((to.xy / to.w - from.xy / from.w) * uHalfViewport);
+}
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -53,10 +62,14 @@ void main() {
 #ifdef TEXTURED
     vUv = aUv + aOffset;
 #endif
+    gl_Position = uViewProj * world;
 #ifdef EDGES
     vFaceUv = aUv;
+    // Worked out here rather than with screen derivatives per pixel, which software GL pays
+    // dearly for; a face is small enough for its rate to interpolate well.
+    vec3 u = mat3(model) * aTangent, v = mat3(model) * cross(aNormal, aTangent);
+    vEdgePixels = vec2(ScreenRate(gl_Position, world.xyz, u), ScreenRate(gl_Position, world.xyz, v));
 #endif
-    gl_Position = uViewProj * world;
 }
 )";
 
@@ -69,6 +82,7 @@ uniform sampler2D uTex;
 #endif
 #ifdef EDGES
 in vec2 vFaceUv;
+in vec2 vEdgePixels;
 #endif
 out vec4 fragColor;
 void main() {
@@ -78,12 +92,30 @@ void main() {
 #endif
 #ifdef EDGES
     // A thin dark line around box faces keeps neighbouring blocks (bricks in a layer) apart.
-    vec2 e = min(vFaceUv, 1.0 - vFaceUv) / max(fwidth(vFaceUv), vec2(1e-5));
-    lit *= mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y)));
+    vec2 e = (0.5 - abs(vFaceUv - 0.5)) * vEdgePixels;
+    lit *= mix(0.72, 1.0, clamp((min(e.x, e.y) - 0.5) / 1.5, 0.0, 1.0));
 #endif
     fragColor = vec4(lit, vColor.a);
 }
 )";
+
+// dP/du of each vertex's triangle: across a flat quad, the local length of one unit of u.
+std::vector<glm::vec3> Tangents(const MeshData& data) {
+    std::vector<glm::vec3> tangents(data.vertices.size(), glm::vec3(0.0f));
+    for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+        const MeshVertex& a = data.vertices[data.indices[i]];
+        const MeshVertex& b = data.vertices[data.indices[i + 1]];
+        const MeshVertex& c = data.vertices[data.indices[i + 2]];
+        const glm::vec2 d1 = b.uv - a.uv, d2 = c.uv - a.uv;
+        const float det = d1.x * d2.y - d2.x * d1.y;
+        if (std::abs(det) < 1e-8f) continue;
+        const glm::vec3 t =
+            ((b.position - a.position) * d2.y - (c.position - a.position) * d1.y) / det;
+        for (size_t k = 0; k < 3; ++k)
+            tangents[data.indices[i + k]] = t;
+    }
+    return tangents;
+}
 
 } // namespace
 
@@ -101,6 +133,7 @@ bool SceneRenderer::Init(std::string* error) {
         p.uEye = glGetUniformLocation(p.id, "uEye");
         p.uForward = glGetUniformLocation(p.id, "uForward");
         p.uFog = glGetUniformLocation(p.id, "uFog");
+        p.uHalfViewport = glGetUniformLocation(p.id, "uHalfViewport");
     }
     for (int k = 0; k < int(meshes.size()); ++k) {
         const MeshData data = BuildMesh(MeshKind(k));
@@ -125,6 +158,13 @@ bool SceneRenderer::Init(std::string* error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = int(data.indices.size());
+        const std::vector<glm::vec3> tangents = Tangents(data);
+        glGenBuffers(1, &m.tangents);
+        glBindBuffer(GL_ARRAY_BUFFER, m.tangents);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tangents.size() * sizeof(glm::vec3)),
+                     tangents.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
         for (GLuint a = 3; a <= 8; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -155,6 +195,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        glDeleteBuffers(1, &m.tangents);
     }
     glDeleteBuffers(1, &instanceBuffer);
     for (auto& [name, id] : textures)
@@ -238,6 +279,7 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
         glUniform3f(p.uForward, forward.x, forward.y, forward.z);
         glUniform4f(p.uFog, 0.56f, 0.83f, 1.0f, 40.0f);
         glUniform1i(p.uTex, 0);
+        glUniform2f(p.uHalfViewport, float(viewport.x) / 2, float(viewport.y) / 2);
     }
     // One upload for the frame, in drawing order, rather than one per draw into a buffer that
     // the frame's earlier draws may still be reading.

@@ -27,7 +27,7 @@ class SceneRenderer {
         glm::vec2 offset;
     };
     struct Mesh {
-        unsigned vao = 0, vbo = 0, ibo = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0, tangents = 0;
         int indexCount = 0;
     };
     void Gather(const GameObject& object, const glm::mat4& parentWorld, const Frustum& frustum);
@@ -38,7 +38,8 @@ class SceneRenderer {
     static constexpr int kEdges = 1, kTextured = 2;
     struct Program {
         unsigned id = 0;
-        int uViewProj = -1, uTex = -1, uLight = -1, uEye = -1, uForward = -1, uFog = -1;
+        int uViewProj = -1, uTex = -1, uLight = -1, uEye = -1, uForward = -1, uFog = -1,
+            uHalfViewport = -1;
     };
     std::array<Program, 4> programs{};
     std::array<Mesh, 5> meshes{};
