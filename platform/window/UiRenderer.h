@@ -25,8 +25,10 @@ class UiRenderer {
         glm::vec4 color;
         float mode;
         float edge = 0.5f; // glyphs: the distance-field value drawn as the edge
+        float soft = 0;    // glyphs and shapes: how much of their field one pixel spans
     };
-    void Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, float edge = 0.5f);
+    void Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, float edge = 0.5f,
+              float soft = 0);
     // Appends a quad's two triangles to the run of its kind, opening a new run on a change.
     void Push(const Vertex (&v)[4], int kind);
     void DrawImage(const class Image& image, Rect rect, float size = 1);
