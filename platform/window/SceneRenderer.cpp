@@ -2,6 +2,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/window/GlApi.h"
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,9 +13,10 @@ using namespace gl;
 namespace {
 
 // One source, compiled once per variant (EDGES, TEXTURED). Software GL pays for every
-// instruction of the fragment shader at every pixel, so the lighting is done per vertex (exact
-// for the flat faces of boxes), fog follows view depth (affine, so exact when interpolated),
-// and a variant computes only what its batch uses.
+// instruction of the fragment shader and every interpolated value at every pixel, so lighting
+// and fog are done per vertex (the lighting is exact for the flat faces of boxes; the fog
+// starts 40 units away, beyond almost everything the camera sees), and a variant computes only
+// what its batch uses.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,19 +27,26 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec2 aOffset;
+layout(location = 9) in vec3 aTangent; // the mesh's direction of growing u, per unit of u
 uniform mat4 uViewProj;
+uniform vec2 uHalfViewport;
 uniform vec3 uLight;
 uniform vec3 uEye;
 uniform vec3 uForward;
 uniform vec4 uFog;
 out vec4 vColor;
-out float vFog;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 #ifdef EDGES
 out vec2 vFaceUv;
+out vec2 vEdgePixels; // pixels on screen per unit of the face's u and v
 #endif
+// How far a small step along a world direction moves on screen, in pixels per unit.
+float ScreenRate(vec4 from, vec3 world, vec3 direction) {
+    vec4 to = uViewProj * vec4(world + 0.01 * direction, 1.0);
+    return 100.0 * length((to.xy / to.w - from.xy / from.w) * uHalfViewport);
+}
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -47,31 +56,34 @@ void main() {
     vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
     float diffuse = max(dot(n, uLight), 0.0);
     float sky = 0.5 + 0.5 * n.y;
-    vColor = vec4(aColor.rgb * (0.42 + 0.18 * sky + 0.55 * diffuse), aColor.a);
-    vFog = (dot(world.xyz - uEye, uForward) - uFog.w) / 140.0;
+    vec3 lit = aColor.rgb * (0.42 + 0.18 * sky + 0.55 * diffuse);
+    float fog = clamp((dot(world.xyz - uEye, uForward) - uFog.w) / 140.0, 0.0, 0.6);
+    vColor = vec4(mix(lit, uFog.rgb, fog), aColor.a);
 #ifdef TEXTURED
     vUv = aUv + aOffset;
 #endif
+    gl_Position = uViewProj * world;
 #ifdef EDGES
     vFaceUv = aUv;
+    // Worked out here rather than with screen derivatives per pixel, which software GL pays
+    // dearly for; a face is small enough for its rate to interpolate well.
+    vec3 u = mat3(model) * aTangent, v = mat3(model) * cross(aNormal, aTangent);
+    vEdgePixels = vec2(ScreenRate(gl_Position, world.xyz, u), ScreenRate(gl_Position, world.xyz, v));
 #endif
-    gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(
 precision mediump float;
 in vec4 vColor;
-in float vFog;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
 #ifdef EDGES
 in vec2 vFaceUv;
+in vec2 vEdgePixels;
 #endif
-// Shared with the vertex stage, where it is high precision; ES wants both declared alike.
-uniform highp vec4 uFog;
 out vec4 fragColor;
 void main() {
     vec3 lit = vColor.rgb;
@@ -80,23 +92,29 @@ void main() {
 #endif
 #ifdef EDGES
     // A thin dark line around box faces keeps neighbouring blocks (bricks in a layer) apart.
-    vec2 e = min(vFaceUv, 1.0 - vFaceUv) / max(fwidth(vFaceUv), vec2(1e-5));
-    lit *= mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y)));
+    vec2 e = (0.5 - abs(vFaceUv - 0.5)) * vEdgePixels;
+    lit *= mix(0.72, 1.0, clamp((min(e.x, e.y) - 0.5) / 1.5, 0.0, 1.0));
 #endif
-    fragColor = vec4(mix(lit, uFog.rgb, clamp(vFog, 0.0, 0.6)), vColor.a);
+    fragColor = vec4(lit, vColor.a);
 }
 )";
 
-// Bricks, plinths and counters are told apart by the line round their faces; on walls, floors
-// and rims it is a few pixels at the border while every pixel of the face pays for it. Drawn
-// after the small things standing on them, their hidden pixels fail the depth test unshaded.
-constexpr float kLargeSize = 2.5f;
-
-bool Large(const glm::mat4& world) {
-    const float largest =
-        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                  glm::length(glm::vec3(world[2]))});
-    return largest > kLargeSize;
+// dP/du of each vertex's triangle: across a flat quad, the local length of one unit of u.
+std::vector<glm::vec3> Tangents(const MeshData& data) {
+    std::vector<glm::vec3> tangents(data.vertices.size(), glm::vec3(0.0f));
+    for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+        const MeshVertex& a = data.vertices[data.indices[i]];
+        const MeshVertex& b = data.vertices[data.indices[i + 1]];
+        const MeshVertex& c = data.vertices[data.indices[i + 2]];
+        const glm::vec2 d1 = b.uv - a.uv, d2 = c.uv - a.uv;
+        const float det = d1.x * d2.y - d2.x * d1.y;
+        if (std::abs(det) < 1e-8f) continue;
+        const glm::vec3 t =
+            ((b.position - a.position) * d2.y - (c.position - a.position) * d1.y) / det;
+        for (size_t k = 0; k < 3; ++k)
+            tangents[data.indices[i + k]] = t;
+    }
+    return tangents;
 }
 
 } // namespace
@@ -115,6 +133,7 @@ bool SceneRenderer::Init(std::string* error) {
         p.uEye = glGetUniformLocation(p.id, "uEye");
         p.uForward = glGetUniformLocation(p.id, "uForward");
         p.uFog = glGetUniformLocation(p.id, "uFog");
+        p.uHalfViewport = glGetUniformLocation(p.id, "uHalfViewport");
     }
     for (int k = 0; k < int(meshes.size()); ++k) {
         const MeshData data = BuildMesh(MeshKind(k));
@@ -139,6 +158,13 @@ bool SceneRenderer::Init(std::string* error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = int(data.indices.size());
+        const std::vector<glm::vec3> tangents = Tangents(data);
+        glGenBuffers(1, &m.tangents);
+        glBindBuffer(GL_ARRAY_BUFFER, m.tangents);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tangents.size() * sizeof(glm::vec3)),
+                     tangents.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
         for (GLuint a = 3; a <= 8; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -169,6 +195,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        glDeleteBuffers(1, &m.tangents);
     }
     glDeleteBuffers(1, &instanceBuffer);
     for (auto& [name, id] : textures)
@@ -201,36 +228,38 @@ unsigned SceneRenderer::Texture(const std::string& name) {
     return id;
 }
 
-void SceneRenderer::Gather(const GameObject& object, const glm::mat4& parentWorld) {
+void SceneRenderer::Gather(const GameObject& object, const glm::mat4& parentWorld,
+                           const Frustum& frustum) {
     if (!object.activeInHierarchy() || object.destroyRequested()) return;
     const glm::mat4 world = parentWorld * object.transform.LocalMatrix();
     for (const auto& c : object.components()) {
         const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
         if (!r || !r->enabled()) continue;
+        const Bounds bounds = WorldBounds(r->mesh, world);
+        if (!frustum.Sees(bounds)) continue;
         const Material* m = r->material.get();
         const glm::vec4 color = m ? m->color : glm::vec4(0.8f, 0.8f, 0.8f, 1);
-        batches[{r->mesh, Large(world), m ? m->texture : std::string()}].push_back(
-            {world, color, m ? m->textureOffset : glm::vec2(0.0f)});
+        const unsigned texture = m && !m->texture.empty() ? Texture(m->texture) : 0;
+        items.push_back({r->mesh, GroupOf(world, bounds), texture, bounds.centre.y + bounds.half.y,
+                         glm::dot(bounds.centre - eye, forward), gathered.size()});
+        gathered.push_back({world, color, m ? m->textureOffset : glm::vec2(0.0f)});
     }
     for (const GameObject* child : object.children())
-        Gather(*child, world);
+        Gather(*child, world, frustum);
 }
 
 void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 viewport) {
-    for (auto& [key, list] : batches)
-        list.clear();
+    items.clear();
+    gathered.clear();
     lastDrawCalls = lastInstances = 0;
     if (!camera) return;
+    eye = camera->transform().position();
+    forward = camera->transform().forward();
+    const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
+    const Frustum frustum(viewProj);
     for (const GameObject* root : engine.RootObjects())
-        Gather(*root, glm::mat4(1.0f));
-    const glm::vec3 eye = camera->transform().position();
-    const glm::vec3 forward = camera->transform().forward();
-    // Nearest first: a pixel already covered fails the depth test before its shading runs.
-    for (auto& [key, list] : batches)
-        std::sort(list.begin(), list.end(), [&](const Instance& a, const Instance& b) {
-            return glm::dot(glm::vec3(a.model[3]) - eye, forward) <
-                   glm::dot(glm::vec3(b.model[3]) - eye, forward);
-        });
+        Gather(*root, glm::mat4(1.0f), frustum);
+    SortForDrawing(items);
 
     glViewport(0, 0, viewport.x, viewport.y);
     glEnable(GL_DEPTH_TEST);
@@ -241,7 +270,6 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
     // The view mirrors Z (the world is left-handed), so outward faces arrive clockwise.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
     const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.35f));
     for (const Program& p : programs) {
         glUseProgram(p.id);
@@ -251,31 +279,38 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
         glUniform3f(p.uForward, forward.x, forward.y, forward.z);
         glUniform4f(p.uFog, 0.56f, 0.83f, 1.0f, 40.0f);
         glUniform1i(p.uTex, 0);
+        glUniform2f(p.uHalfViewport, float(viewport.x) / 2, float(viewport.y) / 2);
     }
-    // One upload for the frame, rather than one per batch into a buffer that the frame's
-    // earlier draws may still be reading.
+    // One upload for the frame, in drawing order, rather than one per draw into a buffer that
+    // the frame's earlier draws may still be reading.
     frameInstances.clear();
-    for (const auto& [key, list] : batches)
-        frameInstances.insert(frameInstances.end(), list.begin(), list.end());
+    for (const DrawItem& item : items)
+        frameInstances.push_back(gathered[item.index]);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frameInstances.size() * sizeof(Instance)),
                  frameInstances.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    size_t first = 0;
-    for (const auto& [key, list] : batches) {
-        if (list.empty()) continue;
-        const Mesh& m = meshes[size_t(key.mesh)];
+    const auto program = [](const DrawItem& i) {
+        return (i.mesh == MeshKind::Box && i.group == DrawGroup::Small ? kEdges : 0) |
+               (i.texture ? kTextured : 0);
+    };
+    // Each run of one mesh, program and texture is one instanced draw.
+    for (size_t first = 0; first < items.size();) {
+        const DrawItem& head = items[first];
+        size_t end = first + 1;
+        while (end < items.size() && items[end].mesh == head.mesh &&
+               program(items[end]) == program(head) && items[end].texture == head.texture)
+            ++end;
+        const Mesh& m = meshes[size_t(head.mesh)];
         glBindVertexArray(m.vao);
         PointInstances(first);
-        glUseProgram(programs[size_t((key.mesh == MeshKind::Box && !key.large ? kEdges : 0) |
-                                     (key.texture.empty() ? 0 : kTextured))]
-                         .id);
-        if (!key.texture.empty()) glBindTexture(GL_TEXTURE_2D, Texture(key.texture));
+        glUseProgram(programs[size_t(program(head))].id);
+        if (head.texture) glBindTexture(GL_TEXTURE_2D, head.texture);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                GLsizei(list.size()));
-        first += list.size();
+                                GLsizei(end - first));
         ++lastDrawCalls;
-        lastInstances += int(list.size());
+        lastInstances += int(end - first);
+        first = end;
     }
     glBindVertexArray(0);
 }

@@ -2,17 +2,16 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Render.h"
+#include "platform/window/DrawOrder.h"
 #include <array>
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace platform {
 
-// Draws every enabled MeshRenderer of active objects from the scene's Camera: one lit shader,
-// instanced draws batched by mesh, size class and texture so thousands of bricks cost a handful
-// of calls.
+// Draws every enabled MeshRenderer of active objects in the scene Camera's view: one lit
+// shader, instanced draws by mesh, group and texture (DrawOrder.h) so thousands of bricks cost
+// a handful of calls.
 class SceneRenderer {
   public:
     bool Init(std::string* error);
@@ -28,19 +27,10 @@ class SceneRenderer {
         glm::vec2 offset;
     };
     struct Mesh {
-        unsigned vao = 0, vbo = 0, ibo = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0, tangents = 0;
         int indexCount = 0;
     };
-    struct BatchKey {
-        MeshKind mesh;
-        bool large; // walls and floors: drawn after what stands on them, and not outlined
-        std::string texture;
-        bool operator<(const BatchKey& o) const {
-            return std::tie(mesh, large, texture) < std::tie(o.mesh, o.large, o.texture);
-        }
-    };
-
-    void Gather(const GameObject& object, const glm::mat4& parentWorld);
+    void Gather(const GameObject& object, const glm::mat4& parentWorld, const Frustum& frustum);
     unsigned Texture(const std::string& name);
     void PointInstances(size_t first);
 
@@ -48,13 +38,16 @@ class SceneRenderer {
     static constexpr int kEdges = 1, kTextured = 2;
     struct Program {
         unsigned id = 0;
-        int uViewProj = -1, uTex = -1, uLight = -1, uEye = -1, uForward = -1, uFog = -1;
+        int uViewProj = -1, uTex = -1, uLight = -1, uEye = -1, uForward = -1, uFog = -1,
+            uHalfViewport = -1;
     };
     std::array<Program, 4> programs{};
     std::array<Mesh, 5> meshes{};
     std::map<std::string, unsigned> textures;
-    std::map<BatchKey, std::vector<Instance>> batches;
-    std::vector<Instance> frameInstances; // the batches end to end, as uploaded
+    std::vector<DrawItem> items;          // what the frame draws, sorted for drawing
+    std::vector<Instance> gathered;       // by DrawItem::index
+    std::vector<Instance> frameInstances; // in drawing order, as uploaded
+    glm::vec3 eye{0.0f}, forward{0.0f, 0.0f, 1.0f};
     unsigned instanceBuffer = 0;
     int lastDrawCalls = 0, lastInstances = 0;
 };

@@ -41,14 +41,20 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
+layout(location = 4) in float aEdge;
+layout(location = 5) in float aSoft;
 uniform vec2 uCanvas;
 out vec2 vUv;
 out vec4 vColor;
 out float vMode;
+out float vEdge;
+out float vSoft;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
+    vEdge = aEdge;
+    vSoft = aSoft;
     gl_Position = vec4(aPosition.x / uCanvas.x * 2.0 - 1.0, 1.0 - aPosition.y / uCanvas.y * 2.0,
                        0.0, 1.0);
 }
@@ -59,6 +65,10 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
+in float vEdge;
+// One pixel's span of the quad's field, from the vertices: software GL pays dearly for screen
+// derivatives at every pixel.
+in float vSoft;
 uniform sampler2D uFont;
 out vec4 fragColor;
 #ifdef SHAPE
@@ -73,8 +83,8 @@ void main() {
 #ifdef FONT
     float glyph = texture(uFont, vUv).r;
     if (vMode > 4.5) {
-        float e = max(fwidth(glyph) * 0.75, 0.004);
-        alpha = smoothstep(0.5 - e, 0.5 + e, glyph);
+        float e = max(vSoft * 0.75, 0.004);
+        alpha = smoothstep(vEdge - e, vEdge + e, glyph);
     } else {
         alpha = glyph;
     }
@@ -89,7 +99,7 @@ void main() {
         vec2 p = abs(vUv);
         d = min(Segment(p, vec2(0.0), vec2(0.55, 0.0), 0.2), length(p - vec2(0.7, 0.25)) - 0.27);
     }
-    float w = fwidth(d);
+    float w = vSoft;
     alpha = 1.0 - smoothstep(-w, w, d);
 #endif
     fragColor = vec4(vColor.rgb, vColor.a * alpha);
@@ -220,6 +230,12 @@ bool UiRenderer::Init(Console& console, std::string* error) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, mode)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, edge)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, soft)));
     glBindVertexArray(0);
     LoadFont(console);
     return true;
@@ -234,12 +250,13 @@ UiRenderer::~UiRenderer() {
         if (p.id) glDeleteProgram(p.id);
 }
 
-void UiRenderer::Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode) {
+void UiRenderer::Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, float edge,
+                      float soft) {
     const glm::vec2 a = r.min, b = r.max();
-    const Vertex v[4] = {{a, uv0, color, mode},
-                         {{b.x, a.y}, {uv1.x, uv0.y}, color, mode},
-                         {b, uv1, color, mode},
-                         {{a.x, b.y}, {uv0.x, uv1.y}, color, mode}};
+    const Vertex v[4] = {{a, uv0, color, mode, edge, soft},
+                         {{b.x, a.y}, {uv1.x, uv0.y}, color, mode, edge, soft},
+                         {b, uv1, color, mode, edge, soft},
+                         {{a.x, b.y}, {uv0.x, uv1.y}, color, mode, edge, soft}};
     Push(v, KindOf(mode));
 }
 
@@ -265,7 +282,10 @@ void UiRenderer::DrawImage(const Image& image, Rect rect, float size) {
     r.size.x *= fill;
     const glm::vec2 uv0 = mode > 0 ? glm::vec2(-1) : glm::vec2(0);
     const glm::vec2 uv1 = mode > 0 ? glm::vec2(-1 + 2 * fill, 1) : glm::vec2(fill, 1);
-    Quad(r, uv0, uv1, image.color, mode);
+    // The sprite's field spans 2 across the rect. Screen derivatives would see about 4/pi times
+    // one pixel's span, averaged over the edge's directions.
+    const float soft = 2 * pixelSize / std::max(std::min(rect.size.x, rect.size.y), 1e-3f) * 1.27f;
+    Quad(r, uv0, uv1, image.color, mode, 0.5f, soft);
 }
 
 namespace {
@@ -365,8 +385,13 @@ float UiRenderer::Measure(const std::vector<TextRun>& runs, float scale) const {
 }
 
 void UiRenderer::DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float scale,
-                          glm::vec4 tint, bool useTint) {
+                          glm::vec4 tint, bool useTint, float spread) {
     const auto* chars = reinterpret_cast<const stbtt_bakedchar*>(bakedChars.data());
+    // The field falls from the edge to 0 over the glyph's padding; keep a spread inside it.
+    const float spreadPixels = std::min(spread / scale, kSdfPadding - 0.75f);
+    const float perBakePixel = float(kSdfEdge) / kSdfPadding / 255.0f;
+    const float edge = 0.5f - spreadPixels * perBakePixel;
+    const float soft = perBakePixel * pixelSize / scale * 1.27f;
     for (const TextRun& run : runs) {
         glm::vec4 color = useTint ? glm::vec4(glm::vec3(tint), tint.a * run.color.a) : run.color;
         for (unsigned char c : run.text) {
@@ -376,7 +401,7 @@ void UiRenderer::DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float
             r.min = pen + glm::vec2(b.xoff, b.yoff) * scale;
             r.size = glm::vec2(b.x1 - b.x0, b.y1 - b.y0) * scale;
             Quad(r, glm::vec2(b.x0, b.y0) / float(kAtlas), glm::vec2(b.x1, b.y1) / float(kAtlas),
-                 color, kGlyphMode);
+                 color, kGlyphMode, edge, soft);
             pen.x += b.xadvance * scale;
         }
     }
@@ -389,10 +414,10 @@ void UiRenderer::DrawTextEffects(const std::vector<TextRun>& runs, glm::vec2 pen
         const glm::vec2 d = shadow->effectDistance * size;
         DrawRuns(runs, pen + glm::vec2(d.x, -d.y), scale, shadow->effectColor, true);
     }
+    // One grown copy in place of four shifted ones: a software renderer shades every copy.
     if (outline && outline->enabled()) {
-        const glm::vec2 d = outline->effectDistance * size;
-        for (glm::vec2 s : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)})
-            DrawRuns(runs, pen + d * s, scale, outline->effectColor, true);
+        const glm::vec2 d = glm::abs(outline->effectDistance * size);
+        DrawRuns(runs, pen, scale, outline->effectColor, true, std::max(d.x, d.y));
     }
 }
 
@@ -419,10 +444,7 @@ void UiRenderer::DrawText(const Text& text, Rect rect, float size) {
     if (outline || shadow) {
         DrawTextEffects(runs, pen, scale, size, outline, shadow);
     } else {
-        if (text.outline)
-            for (glm::vec2 d :
-                 {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
-                DrawRuns(runs, pen + d, scale, text.effectColor, true);
+        if (text.outline) DrawRuns(runs, pen, scale, text.effectColor, true, o);
         if (text.shadow)
             DrawRuns(runs, pen + glm::vec2(o, o * 1.5f), scale, text.effectColor, true);
     }

@@ -24,8 +24,11 @@ class UiRenderer {
         glm::vec2 position, uv;
         glm::vec4 color;
         float mode;
+        float edge = 0.5f; // glyphs: the distance-field value drawn as the edge
+        float soft = 0;    // glyphs and shapes: how much of their field one pixel spans
     };
-    void Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode);
+    void Quad(Rect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, float edge = 0.5f,
+              float soft = 0);
     // Appends a quad's two triangles to the run of its kind, opening a new run on a change.
     void Push(const Vertex (&v)[4], int kind);
     void DrawImage(const class Image& image, Rect rect, float size = 1);
@@ -36,8 +39,9 @@ class UiRenderer {
     void DrawTextEffects(const std::vector<TextRun>& runs, glm::vec2 pen, float scale, float size,
                          const class TextEffect* outline, const class TextEffect* shadow);
     void DrawText(const class Text& text, Rect rect, float size = 1);
+    // `spread` (canvas units) grows every glyph round its outline: an outline in one copy.
     void DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float scale, glm::vec4 tint,
-                  bool useTint);
+                  bool useTint, float spread = 0);
     float Measure(const std::vector<TextRun>& runs, float scale) const;
     // Where a world label's text is inked, about the centre of its rect.
     Rect TextBounds(const class Text& text, Rect rect) const;
