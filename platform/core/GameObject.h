@@ -16,7 +16,9 @@ class Engine;
 class GameObject;
 
 // Local position, rotation and scale relative to the parent; world values are derived on
-// demand by walking up the hierarchy (scenes are shallow, so no caching is needed yet).
+// demand. The world matrix is kept with the local values and parent it came from: game code
+// writes the local values directly, so a use compares them up the hierarchy (cheaper than the
+// matrix products) and derives afresh only what changed, bit for bit as from scratch.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner(owner) {}
@@ -30,6 +32,9 @@ class Transform {
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorldMatrix() const;
+    // Changes whenever the world matrix does (a move of this object or an ancestor, or a new
+    // parent); never repeats, so a holder can tell its placement is current by it alone.
+    uint64_t WorldVersion() const;
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
@@ -42,7 +47,20 @@ class Transform {
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
   private:
+    struct World {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;
+        uint64_t version = 0; // 0: not derived yet
+        uint64_t inverseVersion = 0;
+        glm::mat4 matrix{1.0f}, inverse{1.0f};
+    };
+    glm::mat4 WorldToLocalMatrix() const;
+
     GameObject& owner;
+    mutable World derived;
 };
 
 // Component lookups by type run every frame (a camera brain looks over the whole scene), and

@@ -56,19 +56,6 @@ struct PhysicsWorld::Pair {
 };
 
 struct PhysicsWorld::State {
-    // One link of the hierarchy above a collider, as it was when its shape was placed.
-    struct Link {
-        const GameObject* object;
-        glm::vec3 position, scale;
-        glm::quat rotation;
-        bool Matches(const GameObject& o) const {
-            const Transform& t = o.transform;
-            return object == &o && position == t.localPosition && rotation == t.localRotation &&
-                   scale == t.localScale;
-        }
-    };
-    static constexpr int kMaxLinks = 6; // deeper hierarchies are placed afresh every step
-
     struct Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
@@ -82,8 +69,7 @@ struct PhysicsWorld::State {
         glm::ivec3 cellMin{0}, cellMax{0};
         uint32_t stamp = 0;
         // What the shape and body were derived from; unchanged, they are reused.
-        Link chain[kMaxLinks];
-        int links = -1;
+        uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
         Collider::Parameters parameters{};
         bool trigger = false;
         uint64_t bodyEpoch = 0;
@@ -105,6 +91,9 @@ struct PhysicsWorld::State {
     std::vector<Rigidbody*> bodies; // enabled, in registration order
     std::unordered_map<const GameObject*, std::vector<Component*>> carriers;
     uint64_t bodyEpoch = 1; // bumped when bodies or carriers change
+    // The first enabled Rigidbody on each object, as of enabledBodiesEpoch.
+    std::unordered_map<const GameObject*, Rigidbody*> enabledBodies;
+    uint64_t enabledBodiesEpoch = 0;
 
     Grid grids[2];
     std::vector<int> bodySlots;              // slots with a body, by serial
@@ -294,16 +283,15 @@ bool PhysicsWorld::Valid(int slot, uint64_t serial) const {
 // current. A collider whose hierarchy, parameters and bodies are as they were keeps its shape.
 void PhysicsWorld::Refresh() const {
     State& st = *state;
-    std::unordered_map<const GameObject*, Rigidbody*> enabledBodies;
-    bool bodiesMapped = false;
+    if (st.enabledBodiesEpoch != st.bodyEpoch) {
+        st.enabledBodies.clear();
+        for (Rigidbody* body : st.bodies)
+            st.enabledBodies.emplace(&body->gameObject(), body);
+        st.enabledBodiesEpoch = st.bodyEpoch;
+    }
     auto enabledBodyOf = [&](const GameObject* o) -> Rigidbody* {
-        if (!bodiesMapped) {
-            for (Rigidbody* body : st.bodies)
-                enabledBodies.emplace(&body->gameObject(), body);
-            bodiesMapped = true;
-        }
-        auto it = enabledBodies.find(o);
-        return it != enabledBodies.end() ? it->second : nullptr;
+        auto it = st.enabledBodies.find(o);
+        return it != st.enabledBodies.end() ? it->second : nullptr;
     };
 
     st.bodySlots.clear();
@@ -317,27 +305,18 @@ void PhysicsWorld::Refresh() const {
         if (!s.serial) continue;
         const Collider& c = *s.collider;
         const Collider::Parameters parameters = c.parameters();
-        bool same = s.links >= 0 && s.bodyEpoch == st.bodyEpoch && s.trigger == c.isTrigger &&
-                    s.parameters == parameters;
-        bool gone = c.destroyPending;
-        int depth = 0;
-        for (const GameObject* o = &c.gameObject(); o; o = o->parent(), ++depth) {
-            gone = gone || o->destroyRequested();
-            same = same && depth < s.links && s.chain[depth].Matches(*o);
-        }
-        same = same && depth == s.links;
-        s.gone = gone;
+        // The world version also changes with any change of parent above the collider, so the
+        // body found up the hierarchy stands while it does.
+        const uint64_t worldVersion = c.transform().WorldVersion();
+        const bool same = s.worldVersion == worldVersion && s.bodyEpoch == st.bodyEpoch &&
+                          s.trigger == c.isTrigger && s.parameters == parameters;
+        s.gone = Doomed(c);
 
         if (!same) {
             s.bodyObject = nullptr;
-            depth = 0;
-            for (const GameObject* o = &c.gameObject(); o; o = o->parent(), ++depth) {
-                if (!s.bodyObject && st.carriers.count(o)) s.bodyObject = o;
-                if (depth < State::kMaxLinks)
-                    s.chain[depth] = {o, o->transform.localPosition, o->transform.localScale,
-                                      o->transform.localRotation};
-            }
-            s.links = depth <= State::kMaxLinks ? depth : -1;
+            for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
+                if (st.carriers.count(o)) s.bodyObject = o;
+            s.worldVersion = worldVersion;
             s.parameters = parameters;
             s.trigger = c.isTrigger;
             s.bodyEpoch = st.bodyEpoch;
