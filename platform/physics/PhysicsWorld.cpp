@@ -73,6 +73,11 @@ struct PhysicsWorld::State {
         Collider::Parameters parameters{};
         bool trigger = false;
         uint64_t bodyEpoch = 0;
+        // For a collider with a body: every static member of the cells its box touched, kept
+        // while the box stays in those cells and no grid changes (as of nearEpoch).
+        std::vector<int> nearStatics;
+        glm::ivec3 nearLo{0}, nearHi{-1};
+        uint64_t nearEpoch = 0;
     };
 
     struct Grid {
@@ -101,6 +106,8 @@ struct PhysicsWorld::State {
     std::vector<Pair> pairs;                 // overlapping last step, sorted
     std::vector<Pair> nowPairs;              // this step's, while they are found
     uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
+    uint64_t gridEpoch = 1;                  // bumped whenever a grid's membership changes
+    std::vector<int> sweep;                  // body slots by the low x of their boxes
     uint32_t stamp = 0;
     bool dirty = true;
 
@@ -108,6 +115,7 @@ struct PhysicsWorld::State {
         Slot& s = slots[size_t(index)];
         Grid& g = grids[which];
         s.grid = which;
+        gridEpoch++;
         if (which == kSolid) staticEpoch++;
         if (s.oversized) {
             g.oversized.push_back(index);
@@ -124,6 +132,7 @@ struct PhysicsWorld::State {
         if (s.grid < 0) return;
         Grid& g = grids[s.grid];
         if (s.grid == kSolid) staticEpoch++;
+        gridEpoch++;
         s.grid = -1;
         if (s.oversized) {
             std::erase(g.oversized, index);
@@ -172,6 +181,40 @@ struct PhysicsWorld::State {
         const uint32_t mark = ++stamp;
         Query(kSolid, box, mark, f);
         Query(kTrigger, box, mark, f);
+    }
+
+    // QueryStatic for the box of a body's collider, from the members of its cells as kept.
+    template <class F> void NearStatics(Slot& s, F&& f) {
+        const glm::ivec3 lo = CellOf(s.box.min), hi = CellOf(s.box.max);
+        if (!Finite(s.box) || CellCount(lo, hi) > kMaxCellsPerQuery) {
+            QueryStatic(s.box, f);
+            return;
+        }
+        if (s.nearEpoch != gridEpoch || lo != s.nearLo || hi != s.nearHi) {
+            s.nearStatics.clear();
+            const uint32_t mark = ++stamp;
+            auto add = [&](int index) {
+                Slot& t = slots[size_t(index)];
+                if (t.stamp == mark) return;
+                t.stamp = mark;
+                s.nearStatics.push_back(index);
+            };
+            for (const Grid& g : grids) {
+                for (int index : g.oversized)
+                    add(index);
+                for (int x = lo.x; x <= hi.x; ++x)
+                    for (int y = lo.y; y <= hi.y; ++y)
+                        for (int z = lo.z; z <= hi.z; ++z)
+                            if (auto it = g.cells.find(CellKey(x, y, z)); it != g.cells.end())
+                                for (int index : it->second)
+                                    add(index);
+            }
+            s.nearLo = lo;
+            s.nearHi = hi;
+            s.nearEpoch = gridEpoch;
+        }
+        for (int index : s.nearStatics)
+            if (slots[size_t(index)].box.Overlaps(s.box)) f(index);
     }
 
     void SortBySerial(std::vector<int>& indices) const {
@@ -524,7 +567,7 @@ void PhysicsWorld::UpdateTriggers() {
     auto consider = [&](int x, int y) {
         const State::Slot& a = st.slots[size_t(x)];
         const State::Slot& b = st.slots[size_t(y)];
-        if (!a.collider->isTrigger && !b.collider->isTrigger) return;
+        if (!a.trigger && !b.trigger) return;
         if (a.bodyObject == b.bodyObject) return; // parts of one body
         if (!a.box.Overlaps(b.box) || !geometry::Overlap(a.shape, b.shape)) return;
         if (a.serial < b.serial)
@@ -532,13 +575,21 @@ void PhysicsWorld::UpdateTriggers() {
         else
             now.push_back({b.serial, a.serial, y, x});
     };
-    for (size_t k = 0; k < st.bodySlots.size(); ++k) {
-        const int x = st.bodySlots[k];
-        st.QueryStatic(st.slots[size_t(x)].box, [&](int y) {
+    for (int x : st.bodySlots)
+        st.NearStatics(st.slots[size_t(x)], [&](int y) {
             if (!st.slots[size_t(y)].gone) consider(x, y);
         });
-        for (size_t m = k + 1; m < st.bodySlots.size(); ++m)
-            consider(x, st.bodySlots[m]);
+    // Bodies against bodies: sweep along x, so only boxes overlapping there are looked at.
+    std::vector<int>& sweep = st.sweep;
+    sweep.assign(st.bodySlots.begin(), st.bodySlots.end());
+    std::sort(sweep.begin(), sweep.end(), [&](int x, int y) {
+        return st.slots[size_t(x)].box.min.x < st.slots[size_t(y)].box.min.x;
+    });
+    for (size_t k = 0; k < sweep.size(); ++k) {
+        const float reach = st.slots[size_t(sweep[k])].box.max.x;
+        for (size_t m = k + 1; m < sweep.size() && st.slots[size_t(sweep[m])].box.min.x <= reach;
+             ++m)
+            consider(sweep[k], sweep[m]);
     }
     std::sort(now.begin(), now.end());
 
