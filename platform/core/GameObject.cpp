@@ -18,9 +18,24 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
+namespace {
+uint64_t currentHold = 0; // the HoldStill in force, or 0
+uint64_t lastHold = 0;
+} // namespace
+
+Transform::HoldStill::HoldStill() : outer(currentHold == 0) {
+    if (outer) currentHold = ++lastHold;
+}
+
+Transform::HoldStill::~HoldStill() {
+    if (outer) currentHold = 0;
+}
+
 uint64_t Transform::WorldVersion() const {
     // Versions come from one counter, so a new parent at a dead one's address never matches.
     static uint64_t lastVersion = 0;
+    if (currentHold && derived.checkedInHold == currentHold) return derived.version;
+    derived.checkedInHold = currentHold;
     const Transform* p = parent();
     const uint64_t parentVersion = p ? p->WorldVersion() : 0;
     // Compared bit for bit: the matrix is a function of these bits (-0 and NaN included).

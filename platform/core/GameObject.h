@@ -35,6 +35,19 @@ class Transform {
     // Changes whenever the world matrix does (a move of this object or an ancestor, or a new
     // parent); never repeats, so a holder can tell its placement is current by it alone.
     uint64_t WorldVersion() const;
+
+    // Held while no transform changes (a sweep over many objects sharing ancestors): each
+    // transform then checks its world values once. Nested holds join the outer one.
+    class HoldStill {
+      public:
+        HoldStill();
+        ~HoldStill();
+        HoldStill(const HoldStill&) = delete;
+        HoldStill& operator=(const HoldStill&) = delete;
+
+      private:
+        bool outer;
+    };
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
@@ -55,6 +68,7 @@ class Transform {
         uint64_t parentVersion = 0;
         uint64_t version = 0; // 0: not derived yet
         uint64_t inverseVersion = 0;
+        uint64_t checkedInHold = 0;
         glm::mat4 matrix{1.0f}, inverse{1.0f};
     };
     glm::mat4 WorldToLocalMatrix() const;

@@ -44,6 +44,53 @@ bool Finite(const Aabb& box) {
            glm::all(glm::lessThan(glm::abs(box.max), glm::vec3(1e7f)));
 }
 
+// The members of each grid cell by cell key: open addressing over a power-of-two table, since
+// every step looks up several cells per moving collider. A cell once used keeps its (maybe
+// empty) list, so lookups never meet a removal.
+class CellTable {
+  public:
+    const std::vector<int>* Find(uint64_t key) const {
+        if (keys.empty()) return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & mask())
+            if (keys[i] == key)
+                return &lists[size_t(at[i])];
+            else if (keys[i] == kFree)
+                return nullptr;
+    }
+    std::vector<int>& operator[](uint64_t key) {
+        if (2 * (lists.size() + 1) > keys.size()) Grow();
+        size_t i = Home(key);
+        for (; keys[i] != kFree; i = (i + 1) & mask())
+            if (keys[i] == key) return lists[size_t(at[i])];
+        keys[i] = key;
+        at[i] = int(lists.size());
+        return lists.emplace_back();
+    }
+    std::vector<int>* FindMutable(uint64_t key) { return const_cast<std::vector<int>*>(Find(key)); }
+
+  private:
+    static constexpr uint64_t kFree = ~uint64_t(0); // cell keys use 63 bits
+    size_t mask() const { return keys.size() - 1; }
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask(); }
+    void Grow() {
+        const std::vector<uint64_t> oldKeys = std::move(keys);
+        const std::vector<int> oldAt = std::move(at);
+        keys.assign(std::max<size_t>(64, 2 * oldKeys.size()), kFree);
+        at.assign(keys.size(), -1);
+        for (size_t j = 0; j < oldKeys.size(); ++j) {
+            if (oldKeys[j] == kFree) continue;
+            size_t i = Home(oldKeys[j]);
+            while (keys[i] != kFree)
+                i = (i + 1) & mask();
+            keys[i] = oldKeys[j];
+            at[i] = oldAt[j];
+        }
+    }
+    std::vector<uint64_t> keys;
+    std::vector<int> at; // index into lists
+    std::vector<std::vector<int>> lists;
+};
+
 } // namespace
 
 struct PhysicsWorld::Pair {
@@ -81,7 +128,7 @@ struct PhysicsWorld::State {
     };
 
     struct Grid {
-        std::unordered_map<uint64_t, std::vector<int>> cells;
+        CellTable cells;
         std::vector<int> oversized;
         Aabb bounds; // of the members not oversized
         bool any = false;
@@ -141,10 +188,8 @@ struct PhysicsWorld::State {
         for (int x = s.cellMin.x; x <= s.cellMax.x; ++x)
             for (int y = s.cellMin.y; y <= s.cellMax.y; ++y)
                 for (int z = s.cellMin.z; z <= s.cellMax.z; ++z) {
-                    auto it = g.cells.find(CellKey(x, y, z));
-                    if (it == g.cells.end()) continue;
-                    std::erase(it->second, index);
-                    if (it->second.empty()) g.cells.erase(it);
+                    if (std::vector<int>* members = g.cells.FindMutable(CellKey(x, y, z)))
+                        std::erase(*members, index);
                 }
     }
 
@@ -170,10 +215,9 @@ struct PhysicsWorld::State {
         for (int x = lo.x; x <= hi.x; ++x)
             for (int y = lo.y; y <= hi.y; ++y)
                 for (int z = lo.z; z <= hi.z; ++z) {
-                    auto it = g.cells.find(CellKey(x, y, z));
-                    if (it == g.cells.end()) continue;
-                    for (int index : it->second)
-                        visit(index);
+                    if (const std::vector<int>* members = g.cells.Find(CellKey(x, y, z)))
+                        for (int index : *members)
+                            visit(index);
                 }
     }
     template <class F> void QuerySolid(const Aabb& box, F&& f) { Query(kSolid, box, ++stamp, f); }
@@ -205,8 +249,8 @@ struct PhysicsWorld::State {
                 for (int x = lo.x; x <= hi.x; ++x)
                     for (int y = lo.y; y <= hi.y; ++y)
                         for (int z = lo.z; z <= hi.z; ++z)
-                            if (auto it = g.cells.find(CellKey(x, y, z)); it != g.cells.end())
-                                for (int index : it->second)
+                            if (const std::vector<int>* members = g.cells.Find(CellKey(x, y, z)))
+                                for (int index : *members)
                                     add(index);
             }
             s.nearLo = lo;
@@ -326,6 +370,7 @@ bool PhysicsWorld::Valid(int slot, uint64_t serial) const {
 // current. A collider whose hierarchy, parameters and bodies are as they were keeps its shape.
 void PhysicsWorld::Refresh() const {
     State& st = *state;
+    const Transform::HoldStill still; // placing colliders moves nothing
     if (st.enabledBodiesEpoch != st.bodyEpoch) {
         st.enabledBodies.clear();
         for (Rigidbody* body : st.bodies)
