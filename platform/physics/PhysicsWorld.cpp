@@ -364,6 +364,14 @@ bool PhysicsWorld::Valid(int slot, uint64_t serial) const {
     return s.serial == serial && !s.gone && !Doomed(*s.collider);
 }
 
+geometry::Shape PhysicsWorld::CurrentShape(int slot) const {
+    const State::Slot& s = state->slots[size_t(slot)];
+    const Collider& c = *s.collider;
+    if (s.worldVersion == c.transform().WorldVersion() && s.parameters == c.parameters())
+        return s.shape;
+    return c.worldShape();
+}
+
 // -------------------------------------------------------------------------------- refresh
 
 // Places every collider from its transform, finds its body and keeps the static grids
@@ -588,6 +596,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         if (s.body != &rb) continue;
         s.shape = s.collider->ShapeFor(s.collider->transform().LocalToWorldMatrix());
         s.box = s.shape.Bounds();
+        s.worldVersion = s.collider->transform().WorldVersion();
     }
 
     const bool still =
@@ -717,7 +726,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     auto test = [&](int index) {
         const State::Slot& s = st.slots[size_t(index)];
         if (s.gone || (!tag.empty() && s.collider->tag() != tag)) return;
-        const Shape shape = s.collider->worldShape();
+        const Shape shape = CurrentShape(index);
         if (shape.Bounds().Overlaps(box) && geometry::Overlap(shape, probe)) found.push_back(index);
     };
     st.QueryStatic(box, test);
@@ -746,7 +755,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         if (s.gone || s.collider->isTrigger) return;
         if (!((layers >> (s.collider->layer & 31)) & 1u)) return;
         geometry::RayHit h;
-        if (geometry::Raycast(s.collider->worldShape(), origin, dir, best, &h) &&
+        if (geometry::Raycast(CurrentShape(index), origin, dir, best, &h) &&
             (h.distance < best || (h.distance == best && bestSlot < 0) ||
              (h.distance == best && s.serial < st.slots[size_t(bestSlot)].serial))) {
             best = h.distance;
@@ -811,7 +820,7 @@ void PhysicsWorld::CollectStaticGeometry(const Aabb& region, std::vector<Shape>&
     st.QuerySolid(region, [&](int index) { found.push_back(index); });
     st.SortBySerial(found);
     for (int index : found) {
-        const Shape shape = st.slots[size_t(index)].collider->worldShape();
+        const Shape shape = CurrentShape(index);
         if (shape.Bounds().Overlaps(region)) out.push_back(shape);
     }
 }
