@@ -153,8 +153,22 @@ struct PhysicsWorld::State {
     std::vector<Pair> pairs;                 // overlapping last step, sorted
     std::vector<Pair> nowPairs;              // this step's, while they are found
     uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
-    uint64_t gridEpoch = 1;                  // bumped whenever a grid's membership changes
-    std::vector<int> sweep;                  // body slots by the low x of their boxes
+    // Working storage kept from step to step, so a step allocates nothing once warmed up.
+    struct Ball {
+        glm::vec3 offset;
+        float radius;
+    };
+    std::vector<Ball> balls;
+    std::vector<int> found;
+    std::vector<uint8_t> tested;
+    std::vector<int> alongRay;
+    struct Event {
+        int kind;
+        Pair pair;
+    };
+    std::vector<Event> events;
+    uint64_t gridEpoch = 1; // bumped whenever a grid's membership changes
+    std::vector<int> sweep; // body slots by the low x of their boxes
     uint32_t stamp = 0;
     bool dirty = true;
 
@@ -490,11 +504,8 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         rb.WakeUp();
     }
 
-    struct Ball {
-        glm::vec3 offset;
-        float radius;
-    };
-    std::vector<Ball> balls;
+    std::vector<State::Ball>& balls = st.balls;
+    balls.clear();
     for (int slot : st.bodyBalls[index]) {
         const Shape& shape = st.slots[size_t(slot)].shape;
         balls.push_back({shape.center - pos, shape.BoundingRadius()});
@@ -507,16 +518,16 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     if (spin > 1e-9f) {
         const glm::quat turn = glm::angleAxis(spin * dt, rb.angularVelocity / spin);
         rot = glm::normalize(turn * rot);
-        for (Ball& b : balls)
+        for (State::Ball& b : balls)
             b.offset = turn * b.offset;
     }
 
-    std::vector<int> near;
+    std::vector<int>& near = st.found;
     auto gather = [&](const glm::vec3& motion, float margin) {
         near.clear();
         if (balls.empty()) return;
         Aabb box{pos + balls[0].offset, pos + balls[0].offset};
-        for (const Ball& b : balls) {
+        for (const State::Ball& b : balls) {
             const glm::vec3 c = pos + b.offset;
             box.min = glm::min(box.min, c - glm::vec3(b.radius));
             box.max = glm::max(box.max, c + glm::vec3(b.radius));
@@ -549,7 +560,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         gather(motion, kBodySkin);
         float first = 2.0f;
         glm::vec3 normal(0.0f);
-        for (const Ball& b : balls) {
+        for (const State::Ball& b : balls) {
             const glm::vec3 c = pos + b.offset;
             for (int slot : near) {
                 geometry::SweepHit hit;
@@ -574,7 +585,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     // Push out of anything still overlapped (spin, objects appearing around it, round-off).
     for (int pass = 0; pass < 2 && !balls.empty(); ++pass) {
         gather(glm::vec3(0.0f), kBodySkin);
-        for (const Ball& b : balls)
+        for (const State::Ball& b : balls)
             for (int slot : near) {
                 const glm::vec3 c = pos + b.offset;
                 const geometry::Proximity p =
@@ -647,12 +658,8 @@ void PhysicsWorld::UpdateTriggers() {
     }
     std::sort(now.begin(), now.end());
 
-    struct Event {
-        int kind;
-        Pair pair;
-    };
-    std::vector<Event> events;
-    events.reserve(now.size() + st.pairs.size());
+    std::vector<State::Event>& events = st.events;
+    events.clear();
     size_t i = 0, j = 0;
     while (i < st.pairs.size() || j < now.size()) {
         if (j == now.size() || (i < st.pairs.size() && st.pairs[i] < now[j])) {
@@ -667,7 +674,7 @@ void PhysicsWorld::UpdateTriggers() {
         }
     }
     st.pairs.swap(now);
-    for (const Event& e : events)
+    for (const State::Event& e : events)
         Deliver(e.kind, e.pair);
 }
 
@@ -770,7 +777,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     // Static geometry: walk the ray a cell at a time, within the bounds the statics occupy.
     float from = 0.0f, to = best;
     const State::Grid& solids = st.grids[State::kSolid];
-    std::vector<uint8_t> tested(st.slots.size(), 0);
+    std::vector<uint8_t>& tested = st.tested;
+    tested.assign(st.slots.size(), 0);
     for (int index : solids.oversized) {
         tested[size_t(index)] = 1;
         test(index);
@@ -788,7 +796,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             from = std::max(from, t0);
             to = std::min(to, t1);
         }
-        std::vector<int> candidates;
+        std::vector<int>& candidates = st.alongRay;
         for (float t = from; t <= to && t <= best; t += kCellSize) {
             const glm::vec3 p0 = origin + dir * t;
             const glm::vec3 p1 = origin + dir * std::min(t + kCellSize, to);
@@ -816,7 +824,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 void PhysicsWorld::CollectStaticGeometry(const Aabb& region, std::vector<Shape>& out) const {
     State& st = *state;
     if (st.dirty) Refresh();
-    std::vector<int> found;
+    std::vector<int>& found = st.found;
+    found.clear();
     st.QuerySolid(region, [&](int index) { found.push_back(index); });
     st.SortBySerial(found);
     for (int index : found) {
