@@ -182,6 +182,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object = this;
     componentList.push_back(std::move(component));
+    attached++;
     if (!hierarchyActive) return;
     if (owner.batch)
         owner.JoinBatch(*this); // created with the batch being built

@@ -181,6 +181,8 @@ class GameObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
+    // Grows with every component attached, so a holder can tell the list gained none since.
+    uint32_t componentsAttached() const { return attached; }
 
     int sceneIndex() const { return scene; }
     bool keptAcrossLoads() const { return kept; }
@@ -203,6 +205,7 @@ class GameObject {
     bool kept = false;
     bool destroyPending = false;
     int scene = -1;
+    uint32_t attached = 0;
     uint64_t serial = 0;    // creation order
     uint64_t batchMark = 0; // the batch this object's activation waits for, if any
 };

@@ -120,6 +120,14 @@ struct PhysicsWorld::State {
         Collider::Parameters parameters{};
         bool trigger = false;
         uint64_t bodyEpoch = 0;
+        // Per side told (own object, body object): the trigger call-ins every component there
+        // leaves to the base, as of `heard` components attached. A component's unused marks
+        // never go away, so while none is attached those call-ins need no look at the list.
+        struct Deafness {
+            const GameObject* object = nullptr;
+            uint32_t heard = 0;
+            uint8_t unused = 0;
+        } deaf[2];
         // For a collider with a body: every static member of the cells its box touched, kept
         // while the box stays in those cells and no grid changes (as of nearEpoch).
         std::vector<int> nearStatics;
@@ -702,8 +710,13 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         const uint8_t callIn = kind == kEnter  ? Component::kTriggerEnterCallIn
                                : kind == kStay ? Component::kTriggerStayCallIn
                                                : Component::kTriggerExitCallIn;
-        for (GameObject* target : targets) {
+        for (int t = 0; t < 2; ++t) {
+            GameObject* target = targets[t];
             if (!target) continue;
+            const State::Slot::Deafness& deaf = state->slots[size_t(self)].deaf[t];
+            if (deaf.object == target && deaf.heard == target->componentsAttached() &&
+                (deaf.unused & callIn))
+                continue;
             // Indexed, as a call-in may add components.
             for (size_t k = 0; k < target->components().size(); ++k) {
                 if (!stillValid()) return;
@@ -717,6 +730,12 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
                 else
                     c.OnTriggerExit(them);
             }
+            uint8_t unused = 0xFF;
+            for (const auto& c : target->components())
+                unused &= c->unusedCallIns;
+            // The call-ins may have taken the slot out of the world and handed it to another.
+            if (State::Slot& s = state->slots[size_t(self)]; s.serial == selfSerial)
+                s.deaf[t] = {target, target->componentsAttached(), unused};
         }
     }
 }

@@ -266,3 +266,18 @@ TEST(Triggers, StaticsFollowEveryChangeAboveThem) {
             << c.what;
     }
 }
+
+// A zone whose components take no trigger call-ins is passed over; a listener added to it later,
+// or to the body's object, hears the very next step.
+TEST(Triggers, AListenerAddedToASilentSideHearsTheNextStep) {
+    PhysicsFixture f;
+    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject* carrier = f.Object("Carrier", {0, 0, 0});
+    Kinematic(carrier);
+    f.Sphere("Bone", {0, 0, 0}, 0.1f, false, carrier);
+    f.Steps(3);
+    f.Log(&zone->gameObject(), "zone");
+    f.Log(carrier, "carrier");
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("zone.stay:Bone", "carrier.stay:Zone"));
+}
