@@ -79,8 +79,13 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    const uint64_t version = WorldVersion();
+    if (derived.rotationVersion != version) {
+        const Transform* p = parent();
+        derived.rotationInWorld = p ? p->rotation() * localRotation : localRotation;
+        derived.rotationVersion = version;
+    }
+    return derived.rotationInWorld;
 }
 
 void Transform::SetRotation(const glm::quat& world) {

@@ -67,8 +67,9 @@ class Transform {
         const Transform* parent = nullptr;
         uint64_t parentVersion = 0;
         uint64_t version = 0; // 0: not derived yet
-        uint64_t inverseVersion = 0;
+        uint64_t inverseVersion = 0, rotationVersion = 0;
         uint64_t checkedInHold = 0;
+        glm::quat rotationInWorld{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat4 matrix{1.0f}, inverse{1.0f};
     };
     glm::mat4 WorldToLocalMatrix() const;
