@@ -51,11 +51,10 @@ class CellTable {
   public:
     const std::vector<int>* Find(uint64_t key) const {
         if (keys.empty()) return nullptr;
-        for (size_t i = Home(key);; i = (i + 1) & mask())
-            if (keys[i] == key)
-                return &lists[size_t(at[i])];
-            else if (keys[i] == kFree)
-                return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & mask()) {
+            if (keys[i] == key) return &lists[size_t(at[i])];
+            if (keys[i] == kFree) return nullptr;
+        }
     }
     std::vector<int>& operator[](uint64_t key) {
         if (2 * (lists.size() + 1) > keys.size()) Grow();
