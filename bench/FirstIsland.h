@@ -1,4 +1,4 @@
-// The first island's scenes for the frame benchmarks: its workers at work, and its museum with
+// The islands' scenes for the frame benchmarks: workers at work, and the first museum with
 // visitors walking about. Each benchmark builds a fresh game in a directory of its own.
 #pragma once
 #include "economy/GameManager.h"
@@ -13,12 +13,17 @@
 #include "visitors/AiController.h"
 #include "visitors/AiManager.h"
 #include "workers/EmployerManager.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -45,6 +50,9 @@ inline bool BringInVisitors(scenes::Session& session, int count) {
     return VisitorsAbout(*visitors) == count;
 }
 
+// Changes a copy of the shipped tuning before the game reads it.
+using Retune = std::function<void(nlohmann::json& tuning)>;
+
 // The real game scene in a temporary data directory, from `save` (a fresh game without one),
 // started from the menu, with Fish's receiver made endless so landings never complete it.
 struct IslandGame {
@@ -52,7 +60,8 @@ struct IslandGame {
     std::unique_ptr<scenes::Session> session;
     PayObject* fish = nullptr;
 
-    IslandGame(const std::string& tag, const std::optional<Corvanth::SaveData>& save) {
+    IslandGame(const std::string& tag, const std::optional<Corvanth::SaveData>& save,
+               const Retune& retune = {}) {
         std::random_device rd;
         dir = std::filesystem::temp_directory_path() /
               ("bonepit-" + tag + "-bench-" + std::to_string(rd()));
@@ -65,6 +74,7 @@ struct IslandGame {
         scenes::SessionOptions options;
         options.dataDir = dir.string();
         options.assetsDir = scenes::DefaultAssetsDir();
+        if (retune) options.assetsDir = RetunedAssets(retune);
         session = std::make_unique<scenes::Session>(options);
         for (int i = 0; i < 600 && session->engine().activeSceneIndex() != 1; ++i)
             Step();
@@ -79,6 +89,15 @@ struct IslandGame {
     ~IslandGame() {
         session.reset();
         std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path RetunedAssets(const Retune& retune) const {
+        const std::filesystem::path assets = dir / "assets";
+        std::filesystem::copy(scenes::DefaultAssetsDir(), assets,
+                              std::filesystem::copy_options::recursive);
+        nlohmann::json tuning = nlohmann::json::parse(std::ifstream(assets / "Tuning.json"));
+        retune(tuning);
+        std::ofstream(assets / "Tuning.json") << tuning.dump();
+        return assets;
     }
     void Step() { session->Step(1.0 / 60.0); }
     // Launches items from the player until `count` are in the air.
@@ -108,6 +127,75 @@ inline Corvanth::SaveData AtWork() {
     }
     return save;
 }
+
+inline std::vector<WorkPlace*> WorkPlaces() {
+    std::vector<WorkPlace*> out;
+    for (const auto* wp :
+         {&GameManager::instance->workplaceNormal, &GameManager::instance->workplaceDune,
+          &GameManager::instance->workplaceIce})
+        if (*wp) out.push_back(wp->Get());
+    return out;
+}
+
+// Counts the hired workers about on every island, and those of them walking.
+inline int WorkersAbout(bool walkingOnly) {
+    int n = 0;
+    for (WorkPlace* wp : WorkPlaces())
+        if (wp->employerManager)
+            for (const auto& e : wp->employerManager->employers)
+                n += e.player && e.player->gameObject().activeInHierarchy() &&
+                     (!walkingOnly || e.player->isMoving);
+    return n;
+}
+
+// Names `perIsland` employers on each island, adding to the tuning those it lacks (named after
+// the island, with its first employer's price and curves).
+inline std::vector<std::string> StaffEveryIsland(nlohmann::json& tuning, int perIsland) {
+    std::vector<std::string> names;
+    for (nlohmann::json& place : tuning["workers"]["places"]) {
+        nlohmann::json& employers = place["employers"];
+        for (int i = int(employers.size()); i < perIsland; ++i) {
+            nlohmann::json extra = employers[0];
+            extra["name"] = place["island"].get<std::string>() + std::to_string(i);
+            employers.push_back(extra);
+        }
+        for (int i = 0; i < perIsland; ++i)
+            names.push_back(employers[size_t(i)]["name"].get<std::string>());
+    }
+    return names;
+}
+
+// Every island at `stage` with the employers StaffEveryIsland names hired.
+inline Corvanth::SaveData AllIslandsAtWork(int stage, int perIsland) {
+    nlohmann::json tuning =
+        nlohmann::json::parse(std::ifstream(scenes::DefaultAssetsDir() / "Tuning.json"));
+    Corvanth::SaveData save;
+    save.privacyPolicyAccepted = true;
+    save.stage.emplace();
+    for (const nlohmann::json& place : tuning["workers"]["places"])
+        save.stage->Set(place["island"].get<std::string>(), stage);
+    save.employersLevel.emplace();
+    save.employerBuild.emplace();
+    for (const std::string& name : StaffEveryIsland(tuning, perIsland)) {
+        save.employersLevel->Set(name, 0);
+        save.employerBuild->Set(name, false);
+    }
+    return save;
+}
+
+// All three islands at `stage` with `perIsland` workers hired on each, spread over their loop,
+// and a pool of at least `items` flying items.
+struct IslandsAtWork : IslandGame {
+    IslandsAtWork(const std::string& tag, int stage, int perIsland, int items)
+        : IslandGame(tag, AllIslandsAtWork(stage, perIsland), [=](nlohmann::json& tuning) {
+              StaffEveryIsland(tuning, perIsland);
+              nlohmann::json& pool = tuning["transfers"]["poolSize"];
+              pool = std::max(pool.get<int>(), items);
+          }) {
+        for (int i = 0; i < 600; ++i)
+            Step();
+    }
+};
 
 struct IslandAtWork : IslandGame {
     IslandAtWork() : IslandGame("workers", AtWork()) {

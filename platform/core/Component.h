@@ -27,6 +27,7 @@ class Component {
     bool isActiveAndEnabled() const { return isEnabled && object->activeInHierarchy(); }
     bool created() const { return wasCreated; }
     bool started() const { return wasStarted; }
+    bool destroyRequested() const { return destroyPending; }
     std::shared_ptr<const Lifetime> LifetimeToken() const { return lifetime; }
 
     // Delayed call of one of this component's operations, by name, after `seconds` of scaled

@@ -20,6 +20,7 @@ namespace platform {
 class Audio;
 class PhysicsWorld;
 class Navigation;
+class VirtualCamera;
 
 // The engine's rules, in one place. Game code relies on every line below; tests pin them.
 //
@@ -143,6 +144,9 @@ class Engine {
     void SetAudio(std::unique_ptr<Audio> service); // null: back to the null service
     // Hook run at the end of each frame (rendering).
     std::function<void()> render;
+    // The virtual cameras between their enable and disable call-ins, in enable order; kept by
+    // VirtualCamera so the camera brain need not look over the scene every frame.
+    std::vector<VirtualCamera*> liveVirtualCameras;
 
     // Frame-rate control; the window driver honours them.
     int vSyncCount = 1;

@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
@@ -17,9 +18,54 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
+namespace {
+uint64_t currentHold = 0; // the HoldStill in force, or 0
+uint64_t lastHold = 0;
+} // namespace
+
+Transform::HoldStill::HoldStill() : outer(currentHold == 0) {
+    if (outer) currentHold = ++lastHold;
+}
+
+Transform::HoldStill::~HoldStill() {
+    if (outer) currentHold = 0;
+}
+
+uint64_t Transform::WorldVersion() const {
+    // Versions come from one counter, so a new parent at a dead one's address never matches.
+    static uint64_t lastVersion = 0;
+    if (currentHold && derived.checkedInHold == currentHold) return derived.version;
+    derived.checkedInHold = currentHold;
     const Transform* p = parent();
-    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    const uint64_t parentVersion = p ? p->WorldVersion() : 0;
+    // Compared bit for bit: the matrix is a function of these bits (-0 and NaN included).
+    const auto same = [](const auto& a, const auto& b) { return !std::memcmp(&a, &b, sizeof a); };
+    if (derived.version && derived.parent == p && derived.parentVersion == parentVersion &&
+        same(derived.position, localPosition) && same(derived.rotation, localRotation) &&
+        same(derived.scale, localScale))
+        return derived.version;
+    derived.matrix = p ? p->derived.matrix * LocalMatrix() : LocalMatrix();
+    derived.position = localPosition;
+    derived.rotation = localRotation;
+    derived.scale = localScale;
+    derived.parent = p;
+    derived.parentVersion = parentVersion;
+    derived.version = ++lastVersion;
+    return derived.version;
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    WorldVersion();
+    return derived.matrix;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    const uint64_t version = WorldVersion();
+    if (derived.inverseVersion != version) {
+        derived.inverse = glm::inverse(derived.matrix);
+        derived.inverseVersion = version;
+    }
+    return derived.inverse;
 }
 
 glm::vec3 Transform::position() const {
@@ -33,8 +79,13 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    const uint64_t version = WorldVersion();
+    if (derived.rotationVersion != version) {
+        const Transform* p = parent();
+        derived.rotationInWorld = p ? p->rotation() * localRotation : localRotation;
+        derived.rotationVersion = version;
+    }
+    return derived.rotationInWorld;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -52,7 +103,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
 GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(engine) {}
@@ -136,6 +187,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object = this;
     componentList.push_back(std::move(component));
+    attached++;
     if (!hierarchyActive) return;
     if (owner.batch)
         owner.JoinBatch(*this); // created with the batch being built

@@ -16,7 +16,9 @@ class Engine;
 class GameObject;
 
 // Local position, rotation and scale relative to the parent; world values are derived on
-// demand by walking up the hierarchy (scenes are shallow, so no caching is needed yet).
+// demand. The world matrix is kept with the local values and parent it came from: game code
+// writes the local values directly, so a use compares them up the hierarchy (cheaper than the
+// matrix products) and derives afresh only what changed, bit for bit as from scratch.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner(owner) {}
@@ -30,6 +32,22 @@ class Transform {
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorldMatrix() const;
+    // Changes whenever the world matrix does (a move of this object or an ancestor, or a new
+    // parent); never repeats, so a holder can tell its placement is current by it alone.
+    uint64_t WorldVersion() const;
+
+    // Held while no transform changes (a sweep over many objects sharing ancestors): each
+    // transform then checks its world values once. Nested holds join the outer one.
+    class HoldStill {
+      public:
+        HoldStill();
+        ~HoldStill();
+        HoldStill(const HoldStill&) = delete;
+        HoldStill& operator=(const HoldStill&) = delete;
+
+      private:
+        bool outer;
+    };
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
@@ -42,7 +60,22 @@ class Transform {
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
   private:
+    struct World {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;
+        uint64_t version = 0; // 0: not derived yet
+        uint64_t inverseVersion = 0, rotationVersion = 0;
+        uint64_t checkedInHold = 0;
+        glm::quat rotationInWorld{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::mat4 matrix{1.0f}, inverse{1.0f};
+    };
+    glm::mat4 WorldToLocalMatrix() const;
+
     GameObject& owner;
+    mutable World derived;
 };
 
 // Component lookups by type run every frame (a camera brain looks over the whole scene), and
@@ -149,6 +182,8 @@ class GameObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
+    // Grows with every component attached, so a holder can tell the list gained none since.
+    uint32_t componentsAttached() const { return attached; }
 
     int sceneIndex() const { return scene; }
     bool keptAcrossLoads() const { return kept; }
@@ -171,6 +206,7 @@ class GameObject {
     bool kept = false;
     bool destroyPending = false;
     int scene = -1;
+    uint32_t attached = 0;
     uint64_t serial = 0;    // creation order
     uint64_t batchMark = 0; // the batch this object's activation waits for, if any
 };

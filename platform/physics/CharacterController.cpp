@@ -144,10 +144,10 @@ void CharacterController::Move(const glm::vec3& motion) {
     const glm::vec3 c0 = start + center;
 
     const float reach = glm::length(motion) + step + r + 4.0f * skin + 0.5f * height;
-    std::vector<Shape> shapes;
+    nearby.clear();
     engine().physics().CollectStaticGeometry({c0 - glm::vec3(reach), c0 + glm::vec3(reach)},
-                                             shapes);
-    const Mover mover{shapes,
+                                             nearby);
+    const Mover mover{nearby,
                       r + skin,
                       std::max(0.5f * height - r, 0.0f),
                       std::max(0.5f * height, r),

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/physics/Shapes.h"
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +37,7 @@ class CharacterController : public Component {
     bool registered = false;
     bool grounded = false;
     glm::vec3 lastVelocity{0.0f};
+    std::vector<geometry::Shape> nearby; // kept from move to move, so moving allocates nothing
 };
 
 } // namespace platform

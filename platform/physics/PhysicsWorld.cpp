@@ -44,6 +44,52 @@ bool Finite(const Aabb& box) {
            glm::all(glm::lessThan(glm::abs(box.max), glm::vec3(1e7f)));
 }
 
+// The members of each grid cell by cell key: open addressing over a power-of-two table, since
+// every step looks up several cells per moving collider. A cell once used keeps its (maybe
+// empty) list, so lookups never meet a removal.
+class CellTable {
+  public:
+    const std::vector<int>* Find(uint64_t key) const {
+        if (keys.empty()) return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & mask()) {
+            if (keys[i] == key) return &lists[size_t(at[i])];
+            if (keys[i] == kFree) return nullptr;
+        }
+    }
+    std::vector<int>& operator[](uint64_t key) {
+        if (2 * (lists.size() + 1) > keys.size()) Grow();
+        size_t i = Home(key);
+        for (; keys[i] != kFree; i = (i + 1) & mask())
+            if (keys[i] == key) return lists[size_t(at[i])];
+        keys[i] = key;
+        at[i] = int(lists.size());
+        return lists.emplace_back();
+    }
+    std::vector<int>* FindMutable(uint64_t key) { return const_cast<std::vector<int>*>(Find(key)); }
+
+  private:
+    static constexpr uint64_t kFree = ~uint64_t(0); // cell keys use 63 bits
+    size_t mask() const { return keys.size() - 1; }
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask(); }
+    void Grow() {
+        const std::vector<uint64_t> oldKeys = std::move(keys);
+        const std::vector<int> oldAt = std::move(at);
+        keys.assign(std::max<size_t>(64, 2 * oldKeys.size()), kFree);
+        at.assign(keys.size(), -1);
+        for (size_t j = 0; j < oldKeys.size(); ++j) {
+            if (oldKeys[j] == kFree) continue;
+            size_t i = Home(oldKeys[j]);
+            while (keys[i] != kFree)
+                i = (i + 1) & mask();
+            keys[i] = oldKeys[j];
+            at[i] = oldAt[j];
+        }
+    }
+    std::vector<uint64_t> keys;
+    std::vector<int> at; // index into lists
+    std::vector<std::vector<int>> lists;
+};
+
 } // namespace
 
 struct PhysicsWorld::Pair {
@@ -56,19 +102,6 @@ struct PhysicsWorld::Pair {
 };
 
 struct PhysicsWorld::State {
-    // One link of the hierarchy above a collider, as it was when its shape was placed.
-    struct Link {
-        const GameObject* object;
-        glm::vec3 position, scale;
-        glm::quat rotation;
-        bool Matches(const GameObject& o) const {
-            const Transform& t = o.transform;
-            return object == &o && position == t.localPosition && rotation == t.localRotation &&
-                   scale == t.localScale;
-        }
-    };
-    static constexpr int kMaxLinks = 6; // deeper hierarchies are placed afresh every step
-
     struct Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
@@ -82,15 +115,27 @@ struct PhysicsWorld::State {
         glm::ivec3 cellMin{0}, cellMax{0};
         uint32_t stamp = 0;
         // What the shape and body were derived from; unchanged, they are reused.
-        Link chain[kMaxLinks];
-        int links = -1;
+        uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
         Collider::Parameters parameters{};
         bool trigger = false;
         uint64_t bodyEpoch = 0;
+        // Per side told (own object, body object): the trigger call-ins every component there
+        // leaves to the base, as of `heard` components attached. A component's unused marks
+        // never go away, so while none is attached those call-ins need no look at the list.
+        struct Deafness {
+            const GameObject* object = nullptr;
+            uint32_t heard = 0;
+            uint8_t unused = 0;
+        } deaf[2];
+        // For a collider with a body: every static member of the cells its box touched, kept
+        // while the box stays in those cells and no grid changes (as of nearEpoch).
+        std::vector<int> nearStatics;
+        glm::ivec3 nearLo{0}, nearHi{-1};
+        uint64_t nearEpoch = 0;
     };
 
     struct Grid {
-        std::unordered_map<uint64_t, std::vector<int>> cells;
+        CellTable cells;
         std::vector<int> oversized;
         Aabb bounds; // of the members not oversized
         bool any = false;
@@ -105,6 +150,9 @@ struct PhysicsWorld::State {
     std::vector<Rigidbody*> bodies; // enabled, in registration order
     std::unordered_map<const GameObject*, std::vector<Component*>> carriers;
     uint64_t bodyEpoch = 1; // bumped when bodies or carriers change
+    // The first enabled Rigidbody on each object, as of enabledBodiesEpoch.
+    std::unordered_map<const GameObject*, Rigidbody*> enabledBodies;
+    uint64_t enabledBodiesEpoch = 0;
 
     Grid grids[2];
     std::vector<int> bodySlots;              // slots with a body, by serial
@@ -112,6 +160,22 @@ struct PhysicsWorld::State {
     std::vector<Pair> pairs;                 // overlapping last step, sorted
     std::vector<Pair> nowPairs;              // this step's, while they are found
     uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
+    // Working storage kept from step to step, so a step allocates nothing once warmed up.
+    struct Ball {
+        glm::vec3 offset;
+        float radius;
+    };
+    std::vector<Ball> balls;
+    std::vector<int> found;
+    std::vector<uint8_t> tested;
+    std::vector<int> alongRay;
+    struct Event {
+        int kind;
+        Pair pair;
+    };
+    std::vector<Event> events;
+    uint64_t gridEpoch = 1; // bumped whenever a grid's membership changes
+    std::vector<int> sweep; // body slots by the low x of their boxes
     uint32_t stamp = 0;
     bool dirty = true;
 
@@ -119,6 +183,7 @@ struct PhysicsWorld::State {
         Slot& s = slots[size_t(index)];
         Grid& g = grids[which];
         s.grid = which;
+        gridEpoch++;
         if (which == kSolid) staticEpoch++;
         if (s.oversized) {
             g.oversized.push_back(index);
@@ -135,6 +200,7 @@ struct PhysicsWorld::State {
         if (s.grid < 0) return;
         Grid& g = grids[s.grid];
         if (s.grid == kSolid) staticEpoch++;
+        gridEpoch++;
         s.grid = -1;
         if (s.oversized) {
             std::erase(g.oversized, index);
@@ -143,10 +209,8 @@ struct PhysicsWorld::State {
         for (int x = s.cellMin.x; x <= s.cellMax.x; ++x)
             for (int y = s.cellMin.y; y <= s.cellMax.y; ++y)
                 for (int z = s.cellMin.z; z <= s.cellMax.z; ++z) {
-                    auto it = g.cells.find(CellKey(x, y, z));
-                    if (it == g.cells.end()) continue;
-                    std::erase(it->second, index);
-                    if (it->second.empty()) g.cells.erase(it);
+                    if (std::vector<int>* members = g.cells.FindMutable(CellKey(x, y, z)))
+                        std::erase(*members, index);
                 }
     }
 
@@ -172,10 +236,9 @@ struct PhysicsWorld::State {
         for (int x = lo.x; x <= hi.x; ++x)
             for (int y = lo.y; y <= hi.y; ++y)
                 for (int z = lo.z; z <= hi.z; ++z) {
-                    auto it = g.cells.find(CellKey(x, y, z));
-                    if (it == g.cells.end()) continue;
-                    for (int index : it->second)
-                        visit(index);
+                    if (const std::vector<int>* members = g.cells.Find(CellKey(x, y, z)))
+                        for (int index : *members)
+                            visit(index);
                 }
     }
     template <class F> void QuerySolid(const Aabb& box, F&& f) { Query(kSolid, box, ++stamp, f); }
@@ -183,6 +246,40 @@ struct PhysicsWorld::State {
         const uint32_t mark = ++stamp;
         Query(kSolid, box, mark, f);
         Query(kTrigger, box, mark, f);
+    }
+
+    // QueryStatic for the box of a body's collider, from the members of its cells as kept.
+    template <class F> void NearStatics(Slot& s, F&& f) {
+        const glm::ivec3 lo = CellOf(s.box.min), hi = CellOf(s.box.max);
+        if (!Finite(s.box) || CellCount(lo, hi) > kMaxCellsPerQuery) {
+            QueryStatic(s.box, f);
+            return;
+        }
+        if (s.nearEpoch != gridEpoch || lo != s.nearLo || hi != s.nearHi) {
+            s.nearStatics.clear();
+            const uint32_t mark = ++stamp;
+            auto add = [&](int index) {
+                Slot& t = slots[size_t(index)];
+                if (t.stamp == mark) return;
+                t.stamp = mark;
+                s.nearStatics.push_back(index);
+            };
+            for (const Grid& g : grids) {
+                for (int index : g.oversized)
+                    add(index);
+                for (int x = lo.x; x <= hi.x; ++x)
+                    for (int y = lo.y; y <= hi.y; ++y)
+                        for (int z = lo.z; z <= hi.z; ++z)
+                            if (const std::vector<int>* members = g.cells.Find(CellKey(x, y, z)))
+                                for (int index : *members)
+                                    add(index);
+            }
+            s.nearLo = lo;
+            s.nearHi = hi;
+            s.nearEpoch = gridEpoch;
+        }
+        for (int index : s.nearStatics)
+            if (slots[size_t(index)].box.Overlaps(s.box)) f(index);
     }
 
     void SortBySerial(std::vector<int>& indices) const {
@@ -288,22 +385,30 @@ bool PhysicsWorld::Valid(int slot, uint64_t serial) const {
     return s.serial == serial && !s.gone && !Doomed(*s.collider);
 }
 
+geometry::Shape PhysicsWorld::CurrentShape(int slot) const {
+    const State::Slot& s = state->slots[size_t(slot)];
+    const Collider& c = *s.collider;
+    if (s.worldVersion == c.transform().WorldVersion() && s.parameters == c.parameters())
+        return s.shape;
+    return c.worldShape();
+}
+
 // -------------------------------------------------------------------------------- refresh
 
 // Places every collider from its transform, finds its body and keeps the static grids
 // current. A collider whose hierarchy, parameters and bodies are as they were keeps its shape.
 void PhysicsWorld::Refresh() const {
     State& st = *state;
-    std::unordered_map<const GameObject*, Rigidbody*> enabledBodies;
-    bool bodiesMapped = false;
+    const Transform::HoldStill still; // placing colliders moves nothing
+    if (st.enabledBodiesEpoch != st.bodyEpoch) {
+        st.enabledBodies.clear();
+        for (Rigidbody* body : st.bodies)
+            st.enabledBodies.emplace(&body->gameObject(), body);
+        st.enabledBodiesEpoch = st.bodyEpoch;
+    }
     auto enabledBodyOf = [&](const GameObject* o) -> Rigidbody* {
-        if (!bodiesMapped) {
-            for (Rigidbody* body : st.bodies)
-                enabledBodies.emplace(&body->gameObject(), body);
-            bodiesMapped = true;
-        }
-        auto it = enabledBodies.find(o);
-        return it != enabledBodies.end() ? it->second : nullptr;
+        auto it = st.enabledBodies.find(o);
+        return it != st.enabledBodies.end() ? it->second : nullptr;
     };
 
     st.bodySlots.clear();
@@ -317,27 +422,18 @@ void PhysicsWorld::Refresh() const {
         if (!s.serial) continue;
         const Collider& c = *s.collider;
         const Collider::Parameters parameters = c.parameters();
-        bool same = s.links >= 0 && s.bodyEpoch == st.bodyEpoch && s.trigger == c.isTrigger &&
-                    s.parameters == parameters;
-        bool gone = c.destroyPending;
-        int depth = 0;
-        for (const GameObject* o = &c.gameObject(); o; o = o->parent(), ++depth) {
-            gone = gone || o->destroyRequested();
-            same = same && depth < s.links && s.chain[depth].Matches(*o);
-        }
-        same = same && depth == s.links;
-        s.gone = gone;
+        // The world version also changes with any change of parent above the collider, so the
+        // body found up the hierarchy stands while it does.
+        const uint64_t worldVersion = c.transform().WorldVersion();
+        const bool same = s.worldVersion == worldVersion && s.bodyEpoch == st.bodyEpoch &&
+                          s.trigger == c.isTrigger && s.parameters == parameters;
+        s.gone = Doomed(c);
 
         if (!same) {
             s.bodyObject = nullptr;
-            depth = 0;
-            for (const GameObject* o = &c.gameObject(); o; o = o->parent(), ++depth) {
-                if (!s.bodyObject && st.carriers.count(o)) s.bodyObject = o;
-                if (depth < State::kMaxLinks)
-                    s.chain[depth] = {o, o->transform.localPosition, o->transform.localScale,
-                                      o->transform.localRotation};
-            }
-            s.links = depth <= State::kMaxLinks ? depth : -1;
+            for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
+                if (st.carriers.count(o)) s.bodyObject = o;
+            s.worldVersion = worldVersion;
             s.parameters = parameters;
             s.trigger = c.isTrigger;
             s.bodyEpoch = st.bodyEpoch;
@@ -415,11 +511,8 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         rb.WakeUp();
     }
 
-    struct Ball {
-        glm::vec3 offset;
-        float radius;
-    };
-    std::vector<Ball> balls;
+    std::vector<State::Ball>& balls = st.balls;
+    balls.clear();
     for (int slot : st.bodyBalls[index]) {
         const Shape& shape = st.slots[size_t(slot)].shape;
         balls.push_back({shape.center - pos, shape.BoundingRadius()});
@@ -432,16 +525,16 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     if (spin > 1e-9f) {
         const glm::quat turn = glm::angleAxis(spin * dt, rb.angularVelocity / spin);
         rot = glm::normalize(turn * rot);
-        for (Ball& b : balls)
+        for (State::Ball& b : balls)
             b.offset = turn * b.offset;
     }
 
-    std::vector<int> near;
+    std::vector<int>& near = st.found;
     auto gather = [&](const glm::vec3& motion, float margin) {
         near.clear();
         if (balls.empty()) return;
         Aabb box{pos + balls[0].offset, pos + balls[0].offset};
-        for (const Ball& b : balls) {
+        for (const State::Ball& b : balls) {
             const glm::vec3 c = pos + b.offset;
             box.min = glm::min(box.min, c - glm::vec3(b.radius));
             box.max = glm::max(box.max, c + glm::vec3(b.radius));
@@ -474,7 +567,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         gather(motion, kBodySkin);
         float first = 2.0f;
         glm::vec3 normal(0.0f);
-        for (const Ball& b : balls) {
+        for (const State::Ball& b : balls) {
             const glm::vec3 c = pos + b.offset;
             for (int slot : near) {
                 geometry::SweepHit hit;
@@ -499,7 +592,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     // Push out of anything still overlapped (spin, objects appearing around it, round-off).
     for (int pass = 0; pass < 2 && !balls.empty(); ++pass) {
         gather(glm::vec3(0.0f), kBodySkin);
-        for (const Ball& b : balls)
+        for (const State::Ball& b : balls)
             for (int slot : near) {
                 const glm::vec3 c = pos + b.offset;
                 const geometry::Proximity p =
@@ -521,6 +614,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         if (s.body != &rb) continue;
         s.shape = s.collider->ShapeFor(s.collider->transform().LocalToWorldMatrix());
         s.box = s.shape.Bounds();
+        s.worldVersion = s.collider->transform().WorldVersion();
     }
 
     const bool still =
@@ -545,7 +639,7 @@ void PhysicsWorld::UpdateTriggers() {
     auto consider = [&](int x, int y) {
         const State::Slot& a = st.slots[size_t(x)];
         const State::Slot& b = st.slots[size_t(y)];
-        if (!a.collider->isTrigger && !b.collider->isTrigger) return;
+        if (!a.trigger && !b.trigger) return;
         if (a.bodyObject == b.bodyObject) return; // parts of one body
         if (!a.box.Overlaps(b.box) || !geometry::Overlap(a.shape, b.shape)) return;
         if (a.serial < b.serial)
@@ -553,22 +647,26 @@ void PhysicsWorld::UpdateTriggers() {
         else
             now.push_back({b.serial, a.serial, y, x});
     };
-    for (size_t k = 0; k < st.bodySlots.size(); ++k) {
-        const int x = st.bodySlots[k];
-        st.QueryStatic(st.slots[size_t(x)].box, [&](int y) {
+    for (int x : st.bodySlots)
+        st.NearStatics(st.slots[size_t(x)], [&](int y) {
             if (!st.slots[size_t(y)].gone) consider(x, y);
         });
-        for (size_t m = k + 1; m < st.bodySlots.size(); ++m)
-            consider(x, st.bodySlots[m]);
+    // Bodies against bodies: sweep along x, so only boxes overlapping there are looked at.
+    std::vector<int>& sweep = st.sweep;
+    sweep.assign(st.bodySlots.begin(), st.bodySlots.end());
+    std::sort(sweep.begin(), sweep.end(), [&](int x, int y) {
+        return st.slots[size_t(x)].box.min.x < st.slots[size_t(y)].box.min.x;
+    });
+    for (size_t k = 0; k < sweep.size(); ++k) {
+        const float reach = st.slots[size_t(sweep[k])].box.max.x;
+        for (size_t m = k + 1; m < sweep.size() && st.slots[size_t(sweep[m])].box.min.x <= reach;
+             ++m)
+            consider(sweep[k], sweep[m]);
     }
     std::sort(now.begin(), now.end());
 
-    struct Event {
-        int kind;
-        Pair pair;
-    };
-    std::vector<Event> events;
-    events.reserve(now.size() + st.pairs.size());
+    std::vector<State::Event>& events = st.events;
+    events.clear();
     size_t i = 0, j = 0;
     while (i < st.pairs.size() || j < now.size()) {
         if (j == now.size() || (i < st.pairs.size() && st.pairs[i] < now[j])) {
@@ -583,7 +681,7 @@ void PhysicsWorld::UpdateTriggers() {
         }
     }
     st.pairs.swap(now);
-    for (const Event& e : events)
+    for (const State::Event& e : events)
         Deliver(e.kind, e.pair);
 }
 
@@ -611,8 +709,13 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         const uint8_t callIn = kind == kEnter  ? Component::kTriggerEnterCallIn
                                : kind == kStay ? Component::kTriggerStayCallIn
                                                : Component::kTriggerExitCallIn;
-        for (GameObject* target : targets) {
+        for (int t = 0; t < 2; ++t) {
+            GameObject* target = targets[t];
             if (!target) continue;
+            const State::Slot::Deafness& deaf = state->slots[size_t(self)].deaf[t];
+            if (deaf.object == target && deaf.heard == target->componentsAttached() &&
+                (deaf.unused & callIn))
+                continue;
             // Indexed, as a call-in may add components.
             for (size_t k = 0; k < target->components().size(); ++k) {
                 if (!stillValid()) return;
@@ -626,6 +729,12 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
                 else
                     c.OnTriggerExit(them);
             }
+            uint8_t unused = 0xFF;
+            for (const auto& c : target->components())
+                unused &= c->unusedCallIns;
+            // The call-ins may have taken the slot out of the world and handed it to another.
+            if (State::Slot& s = state->slots[size_t(self)]; s.serial == selfSerial)
+                s.deaf[t] = {target, target->componentsAttached(), unused};
         }
     }
 }
@@ -642,7 +751,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     auto test = [&](int index) {
         const State::Slot& s = st.slots[size_t(index)];
         if (s.gone || (!tag.empty() && s.collider->tag() != tag)) return;
-        const Shape shape = s.collider->worldShape();
+        const Shape shape = CurrentShape(index);
         if (shape.Bounds().Overlaps(box) && geometry::Overlap(shape, probe)) found.push_back(index);
     };
     st.QueryStatic(box, test);
@@ -671,7 +780,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         if (s.gone || s.collider->isTrigger) return;
         if (!((layers >> (s.collider->layer & 31)) & 1u)) return;
         geometry::RayHit h;
-        if (geometry::Raycast(s.collider->worldShape(), origin, dir, best, &h) &&
+        if (geometry::Raycast(CurrentShape(index), origin, dir, best, &h) &&
             (h.distance < best || (h.distance == best && bestSlot < 0) ||
              (h.distance == best && s.serial < st.slots[size_t(bestSlot)].serial))) {
             best = h.distance;
@@ -686,7 +795,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     // Static geometry: walk the ray a cell at a time, within the bounds the statics occupy.
     float from = 0.0f, to = best;
     const State::Grid& solids = st.grids[State::kSolid];
-    std::vector<uint8_t> tested(st.slots.size(), 0);
+    std::vector<uint8_t>& tested = st.tested;
+    tested.assign(st.slots.size(), 0);
     for (int index : solids.oversized) {
         tested[size_t(index)] = 1;
         test(index);
@@ -704,7 +814,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             from = std::max(from, t0);
             to = std::min(to, t1);
         }
-        std::vector<int> candidates;
+        std::vector<int>& candidates = st.alongRay;
         for (float t = from; t <= to && t <= best; t += kCellSize) {
             const glm::vec3 p0 = origin + dir * t;
             const glm::vec3 p1 = origin + dir * std::min(t + kCellSize, to);
@@ -732,11 +842,12 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 void PhysicsWorld::CollectStaticGeometry(const Aabb& region, std::vector<Shape>& out) const {
     State& st = *state;
     if (st.dirty) Refresh();
-    std::vector<int> found;
+    std::vector<int>& found = st.found;
+    found.clear();
     st.QuerySolid(region, [&](int index) { found.push_back(index); });
     st.SortBySerial(found);
     for (int index : found) {
-        const Shape shape = st.slots[size_t(index)].collider->worldShape();
+        const Shape shape = CurrentShape(index);
         if (shape.Bounds().Overlaps(region)) out.push_back(shape);
     }
 }

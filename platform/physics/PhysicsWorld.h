@@ -96,6 +96,8 @@ class PhysicsWorld {
     void UpdateTriggers();
     void Deliver(int kind, const Pair& pair);
     bool Valid(int slot, uint64_t serial) const;
+    // The collider's shape from current transforms: as placed, when nothing changed since.
+    geometry::Shape CurrentShape(int slot) const;
     static bool Doomed(const Component& c);
     static bool Listens(const Component& c);
 

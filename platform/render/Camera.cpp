@@ -10,12 +10,12 @@ namespace {
 // Enable order across all virtual cameras; only compared, never reset.
 uint64_t enableCounter = 0;
 
-void CollectCameras(GameObject& o, std::vector<VirtualCamera*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (VirtualCamera* c : o.GetComponents<VirtualCamera>())
-        if (c->enabled()) out.push_back(c);
-    for (GameObject* child : o.children())
-        CollectCameras(*child, out);
+// Every ancestor counts: inside a deactivation the children still read active while their
+// parent's disable call-ins run.
+bool ActiveUpTheHierarchy(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (!o->activeInHierarchy()) return false;
+    return true;
 }
 } // namespace
 
@@ -46,6 +46,13 @@ glm::quat LookRotation(glm::vec3 direction) {
 
 void VirtualCamera::OnEnable() {
     order = ++enableCounter;
+    engine().liveVirtualCameras.push_back(this);
+}
+
+void VirtualCamera::OnDisable() {
+    std::vector<VirtualCamera*>& live = engine().liveVirtualCameras;
+    if (auto at = std::find(live.rbegin(), live.rend(), this); at != live.rend())
+        live.erase(std::next(at).base());
 }
 
 glm::vec3 VirtualCamera::Unobstructed(glm::vec3 target, glm::vec3 wanted) const {
@@ -148,13 +155,12 @@ std::optional<glm::vec2> Camera::WorldToScreen(glm::vec3 world) const {
 // ------------------------------------------------------------------------------- CameraBrain
 
 VirtualCamera* CameraBrain::LiveCamera() const {
-    std::vector<VirtualCamera*> cameras;
-    for (GameObject* root : engine().RootObjects())
-        CollectCameras(*root, cameras);
-    VirtualCamera* live = nullptr;
-    for (VirtualCamera* c : cameras)
-        if (!live || c->enableOrder() > live->enableOrder()) live = c;
-    return live;
+    const std::vector<VirtualCamera*>& live = engine().liveVirtualCameras;
+    for (auto c = live.rbegin(); c != live.rend(); ++c)
+        if ((*c)->enabled() && !(*c)->destroyRequested() &&
+            ActiveUpTheHierarchy((*c)->gameObject()))
+            return *c;
+    return nullptr;
 }
 
 void CameraBrain::OnAfterFrame() {

@@ -48,6 +48,7 @@ class VirtualCamera : public Component {
 
   protected:
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
     uint64_t order = 0;

@@ -1,4 +1,5 @@
 #include "tests/physics/PhysicsFixture.h"
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -225,4 +226,58 @@ TEST(Triggers, TeleportsAndMovedStaticsCountOnTheNextStep) {
     zone->transform().localPosition = {0, 5, 0}; // the zone moves away
     f.Steps(1);
     EXPECT_THAT(f.log, ElementsAre("zone.exit:Bone"));
+}
+
+// A zone two levels down moves with every change above it, and the resting body inside is told
+// on the next step.
+TEST(Triggers, StaticsFollowEveryChangeAboveThem) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& grand, GameObject& mid, GameObject& far)> change;
+    };
+    const Case cases[] = {
+        {"grandparent moved",
+         [](GameObject& g, GameObject&, GameObject&) {
+             g.transform.localPosition = {0, 5, 0};
+         }},
+        {"grandparent turned",
+         [](GameObject& g, GameObject&, GameObject&) {
+             g.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+         }},
+        {"grandparent scaled",
+         [](GameObject& g, GameObject&, GameObject&) { g.transform.localScale = glm::vec3(3); }},
+        {"parent given another parent",
+         [](GameObject&, GameObject& m, GameObject& far) { m.SetParent(&far, false); }},
+    };
+    for (const Case& c : cases) {
+        PhysicsFixture f;
+        GameObject* grand = f.Object("Grand", {0, 0, 0});
+        GameObject* mid = f.Object("Mid", {1, 0, 0}, grand);
+        BoxCollider* zone = f.Box("Zone", {1, 0, 0}, {1, 1, 1}, true, mid);
+        f.Log(&zone->gameObject(), "zone");
+        GameObject* far = f.Object("Far", {20, 0, 0});
+        GameObject* bone = f.Object("Bone", {2, 0, 0});
+        Kinematic(bone);
+        bone->AddComponent<SphereCollider>()->radius = 0.1f;
+        f.Steps(2);
+        c.change(*grand, *mid, *far);
+        f.Steps(1);
+        EXPECT_THAT(f.log, ElementsAre("zone.enter:Bone", "zone.stay:Bone", "zone.exit:Bone"))
+            << c.what;
+    }
+}
+
+// A zone whose components take no trigger call-ins is passed over; a listener added to it later,
+// or to the body's object, hears the very next step.
+TEST(Triggers, AListenerAddedToASilentSideHearsTheNextStep) {
+    PhysicsFixture f;
+    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject* carrier = f.Object("Carrier", {0, 0, 0});
+    Kinematic(carrier);
+    f.Sphere("Bone", {0, 0, 0}, 0.1f, false, carrier);
+    f.Steps(3);
+    f.Log(&zone->gameObject(), "zone");
+    f.Log(carrier, "carrier");
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("zone.stay:Bone", "carrier.stay:Zone"));
 }

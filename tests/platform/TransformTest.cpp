@@ -1,6 +1,9 @@
 #include "tests/platform/EngineFixture.h"
+#include <cstring>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace platform;
 
@@ -85,6 +88,45 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOnlyWhenAsked) {
     child->SetParent(nullptr, true);
     EXPECT_EQ(child->parent(), nullptr);
     ExpectNear(child->transform.localPosition, parent->transform.TransformPoint(local));
+}
+
+// World values are kept between uses; each kind of change anywhere above an object, written
+// straight into the local values, shows in its world values at once, exactly as derived anew.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    GameObject* grandchild = engine.CreateObject("Grandchild", child);
+    grandchild->transform.localPosition = {0, 0, 1};
+    GameObject* other = engine.CreateObject("Other");
+    other->transform.localPosition = {-5, 1, 0};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"parent moved", [&] { parent->transform.localPosition.x += 3; }},
+        {"parent turned", [&] { parent->transform.localRotation = AroundX(30); }},
+        {"parent scaled", [&] { parent->transform.localScale.y = 0.5f; }},
+        {"child moved to -0",
+         [&] {
+             child->transform.localPosition = {-0.0f, 0, 0.5f};
+         }},
+        {"child given another parent", [&] { child->SetParent(other, false); }},
+        {"child made a root", [&] { child->SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = grandchild->transform.WorldVersion();
+        (void)grandchild->transform.position();
+        EXPECT_EQ(grandchild->transform.WorldVersion(), before) << c.what << ": nothing changed";
+        c.change();
+        std::vector<const Transform*> chain; // root first, composed as the parent's world first
+        for (const Transform* t = &grandchild->transform; t; t = t->parent())
+            chain.insert(chain.begin(), t);
+        glm::mat4 fresh = chain[0]->LocalMatrix();
+        for (size_t i = 1; i < chain.size(); ++i)
+            fresh = fresh * chain[i]->LocalMatrix();
+        const glm::mat4 kept = grandchild->transform.LocalToWorldMatrix();
+        EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << c.what;
+        EXPECT_NE(grandchild->transform.WorldVersion(), before) << c.what;
+    }
 }
 
 TEST_F(TransformTest, SetParentRefusesCycles) {

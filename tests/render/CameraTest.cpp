@@ -3,6 +3,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/RectTransform.h"
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,64 @@ TEST_F(BrainFixture, LiveCameraIsTheActiveOneEnabledMostRecently) {
     normal->gameObject().SetActive(false);
     normal->gameObject().SetActive(true);
     EXPECT_EQ(brain->LiveCamera(), normal);
+}
+
+// Every way a shot stops being live hands the choice back to the most recently enabled of the
+// rest, and a shot that comes back counts as enabled anew.
+TEST_F(BrainFixture, EveryWayOfLeavingHandsTheChoiceBack) {
+    struct Case {
+        const char* what;
+        std::function<void(VirtualCamera&)> leave, back;
+        bool liveUntilFrameEnd = false; // a destroyed object goes at the end of the frame
+    };
+    const Case cases[] = {
+        {"component disabled", [](VirtualCamera& v) { v.SetEnabled(false); },
+         [](VirtualCamera& v) { v.SetEnabled(true); }},
+        {"object deactivated", [](VirtualCamera& v) { v.gameObject().SetActive(false); },
+         [](VirtualCamera& v) { v.gameObject().SetActive(true); }},
+        {"parent deactivated", [](VirtualCamera& v) { v.gameObject().parent()->SetActive(false); },
+         [](VirtualCamera& v) { v.gameObject().parent()->SetActive(true); }},
+        {"component destroyed", [this](VirtualCamera& v) { engine.Destroy(&v); }, nullptr},
+        {"object destroyed", [this](VirtualCamera& v) { engine.Destroy(&v.gameObject()); }, nullptr,
+         true},
+    };
+    for (const Case& c : cases) {
+        VirtualCamera* first = Shot("First", {0, 16, -11}, true);
+        GameObject* holder = engine.CreateObject("Holder");
+        GameObject* o = engine.CreateObject("Second", holder);
+        VirtualCamera* second = o->AddComponent<VirtualCamera>();
+        EXPECT_EQ(brain->LiveCamera(), second) << c.what;
+        c.leave(*second);
+        EXPECT_EQ(brain->LiveCamera(), c.liveUntilFrameEnd ? second : first)
+            << c.what << ", before the end of the frame";
+        Frame();
+        EXPECT_EQ(brain->LiveCamera(), first) << c.what;
+        if (c.back) {
+            c.back(*second);
+            EXPECT_EQ(brain->LiveCamera(), second) << c.what << ", back";
+        }
+        engine.Destroy(&first->gameObject());
+        engine.Destroy(holder);
+        Frame();
+        EXPECT_EQ(brain->LiveCamera(), nullptr) << c.what;
+    }
+}
+
+// Inside a deactivation the children of the switched-off object still read active while its
+// disable call-ins run; a shot among them is no longer live for those call-ins.
+TEST_F(BrainFixture, ShotsUnderAnObjectBeingSwitchedOffAreNotLive) {
+    struct Probe : Component {
+        CameraBrain* brain = nullptr;
+        VirtualCamera* seen = nullptr;
+        void OnDisable() override { seen = brain->LiveCamera(); }
+    };
+    VirtualCamera* outside = Shot("Outside", {0, 16, -11}, true);
+    GameObject* parent = engine.CreateObject("Parent");
+    auto* probe = parent->AddComponent<Probe>();
+    probe->brain = brain;
+    engine.CreateObject("Inside", parent)->AddComponent<VirtualCamera>();
+    parent->SetActive(false);
+    EXPECT_EQ(probe->seen, outside);
 }
 
 TEST(Camera, WorldToScreenPutsTheLookedAtPointInTheCentreAndRightIsEast) {
