@@ -1,6 +1,8 @@
 // bonepit-sim: the balancing bot plays a fresh game headless at the fixed step and writes the
 // pacing time series, the milestones and an HTML report into the report folder.
+#include "platform/core/Engine.h"
 #include "platform/core/StateHash.h"
+#include "scenes/Scenes.h"
 #include "scenes/Session.h"
 #include "sim/Run.h"
 #include <CLI/CLI.hpp>
@@ -44,12 +46,15 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     std::string reportDir = "out", assetsDir;
     bool plot = true, trace = false;
+    long hashEvery = 0;
     app.add_option("--hours", hours, "Game hours to play")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed of the game's random source");
     app.add_option("--report", reportDir, "Folder for pacing.csv, milestones.json, report.html");
     app.add_option("--assets", assetsDir, "Assets folder (default: beside the executable)");
     app.add_flag("!--no-plot", plot, "Leave out report.html and its plots");
     app.add_flag("--trace", trace, "Print each change of the bot's task on standard error");
+    app.add_option("--state-hash", hashEvery, "Print the state hash every N frames")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -76,6 +81,14 @@ int main(int argc, char** argv) {
     options.progress = [&](double played) {
         if (tty) ProgressBar(played, options.seconds);
     };
+    if (hashEvery > 0)
+        options.afterFrame = [hashEvery](const platform::Engine& engine) {
+            if (engine.time.frameCount % hashEvery == 0)
+                std::cout << "frame " << engine.time.frameCount << " state "
+                          << platform::HashText(
+                                 platform::HashState(engine, scenes::DumpState(engine)))
+                          << "\n";
+        };
     const sim::RunResult result = sim::Play(options);
     if (tty) {
         ProgressBar(options.seconds, options.seconds);
@@ -94,6 +107,8 @@ int main(int argc, char** argv) {
                          {"peakRssMb", result.peakRssMb},
                          {"stateHash", platform::HashText(result.finalHash)},
                          {"unsticks", result.unsticks}};
+    milestones["soak"] = result.auditJson;
+    milestones["soak"]["saveLoadsBack"] = result.progressSaved == result.progressLoaded;
     std::ofstream(dir / "milestones.json") << milestones.dump(2) << "\n";
     if (!csv) return Fail("cannot write " + (dir / "pacing.csv").string());
 
@@ -104,6 +119,7 @@ int main(int argc, char** argv) {
               << milestones["run"]["ratioToRealTime"].get<double>() << "x real time, peak RSS "
               << result.peakRssMb << " MB, state hash " << platform::HashText(result.finalHash)
               << "\n";
+    std::cout << "soak " << milestones["soak"].dump() << "\n";
     if (plot) {
         const fs::path script = PlotScript();
         if (script.empty()) return Fail("tools/pacing-plot.py not found beside the executable");

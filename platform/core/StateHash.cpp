@@ -52,6 +52,13 @@ uint64_t HashState(const Engine& engine, const nlohmann::ordered_json& dump) {
     return fnv.h;
 }
 
+uint64_t HashJson(const nlohmann::ordered_json& value) {
+    Fnv fnv;
+    const std::string text = value.dump();
+    fnv.Bytes(text.data(), text.size());
+    return fnv.h;
+}
+
 std::string HashText(uint64_t hash) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));

@@ -12,6 +12,8 @@ namespace platform {
 class Engine;
 
 uint64_t HashState(const Engine& engine, const nlohmann::ordered_json& dump);
+// The same hash of a JSON value alone.
+uint64_t HashJson(const nlohmann::ordered_json& value);
 // Sixteen hex digits.
 std::string HashText(uint64_t hash);
 
