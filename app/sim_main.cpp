@@ -95,8 +95,11 @@ int main(int argc, char** argv) {
         std::cerr << "\n";
     }
 
-    std::ofstream csv(dir / "pacing.csv");
-    sim::Pacing::WriteCsv(csv, result.pacing.samples());
+    {
+        std::ofstream csv(dir / "pacing.csv");
+        sim::Pacing::WriteCsv(csv, result.pacing.samples());
+        if (!csv) return Fail("cannot write " + (dir / "pacing.csv").string());
+    }
     nlohmann::ordered_json milestones = result.pacing.MilestonesJson();
     const double gameSeconds = double(result.frames) / 60.0;
     milestones["run"] = {{"hours", hours},
@@ -110,7 +113,6 @@ int main(int argc, char** argv) {
     milestones["soak"] = result.auditJson;
     milestones["soak"]["saveLoadsBack"] = result.progressSaved == result.progressLoaded;
     std::ofstream(dir / "milestones.json") << milestones.dump(2) << "\n";
-    if (!csv) return Fail("cannot write " + (dir / "pacing.csv").string());
 
     for (const auto& [key, value] : milestones["milestones"].items())
         std::cout << key << ": " << (value.is_null() ? std::string("not reached") : value.dump())

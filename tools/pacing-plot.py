@@ -74,7 +74,10 @@ def main():
         table.append("<tr class='%s'><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>" % (
             cls, html.escape(m["label"]), minutes(m["target"]),
             "&mdash;" if measured is None else minutes(measured), word))
-    facts = "".join("<tr><td>%s</td><td>%s</td></tr>" % (html.escape(k), html.escape(str(v)))
+    def shown(v):
+        return "%.1f" % v if isinstance(v, float) else str(v)
+
+    facts = "".join("<tr><td>%s</td><td>%s</td></tr>" % (html.escape(k), html.escape(shown(v)))
                     for section in ("run", "soak") for k, v in data.get(section, {}).items())
     page = """<!doctype html>
 <html><head><meta charset="utf-8"><title>Pacing report</title>
