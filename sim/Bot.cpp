@@ -452,7 +452,8 @@ void Bot::ChooseOnSurface() {
     if (task != Task::Hire || now - taskStart > 20) {
         int cheapest = std::numeric_limits<int>::max();
         for (const json& e : seen["employers"])
-            if (e["island"] == island.id) cheapest = std::min(cheapest, e.value("price", cheapest));
+            if (e["island"] == island.id && !maxed.count(e.value("name", std::string())))
+                cheapest = std::min(cheapest, e.value("price", cheapest));
         const WorkPlace* wp =
             PlayerScript::scr ? PlayerScript::scr->currentWorkPlace.Get() : nullptr;
         const platform::GameObject* zone =
@@ -483,12 +484,21 @@ void Bot::ChooseOnSurface() {
 bool Bot::TryHire() {
     const WorkPlace* wp = PlayerScript::scr ? PlayerScript::scr->currentWorkPlace.Get() : nullptr;
     if (!wp || !wp->objShop || !wp->objShop->activeInHierarchy()) return false;
+    // A new hire before any upgrade, then the least upgraded worker: the card shows which.
+    const EmployerDisplay* best = nullptr;
+    const int money = seen.value("money", 0);
     for (const auto& card : wp->employers) {
-        if (!card || !card->objCan || !card->objCan->activeInHierarchy()) continue;
-        if (const platform::GameObject* buy = card->gameObject().FindChild("Buy")) {
-            Tap(platform::ElementRect(*buy, kCanvas).centre());
-            return true;
-        }
+        if (!card) continue;
+        const bool can = card->objCan && card->objCan->activeInHierarchy();
+        if (!can && money >= card->costsValue) maxed.insert(card->employerName);
+        if (!can) continue;
+        const int rank = card->Exist() ? card->Level() : -1;
+        if (!best || rank < (best->Exist() ? best->Level() : -1)) best = card.Get();
+    }
+    if (!best) return false;
+    if (const platform::GameObject* buy = best->gameObject().FindChild("Buy")) {
+        Tap(platform::ElementRect(*buy, kCanvas).centre());
+        return true;
     }
     return false;
 }

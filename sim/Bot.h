@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ class Bot {
     int progressMark = -1; // bag or money at the start of a hand-over, to notice it stalls
     double progressAt = 0;
     int crossedTo = 0; // the furthest island walked onto
+    // Workers whose card offered nothing more although the money was there: fully upgraded.
+    std::set<std::string> maxed;
 };
 
 } // namespace sim
