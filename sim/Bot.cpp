@@ -449,7 +449,7 @@ void Bot::ChooseOnSurface() {
             return;
         }
     }
-    if (task != Task::Hire || now - taskStart > 20) {
+    if (task != Task::Hire) {
         int cheapest = std::numeric_limits<int>::max();
         for (const json& e : seen["employers"])
             if (e["island"] == island.id && !maxed.count(e.value("name", std::string())))
@@ -459,7 +459,7 @@ void Bot::ChooseOnSurface() {
         const platform::GameObject* zone =
             wp && wp->employerManager ? wp->employerManager->gameObject().FindChild("HouseZone")
                                       : nullptr;
-        if (zone && zone->activeInHierarchy() && money >= cheapest && task != Task::Hire) {
+        if (zone && zone->activeInHierarchy() && money >= cheapest) {
             const glm::vec3 z = zone->transform.position();
             Plan(Task::Hire, Route({z.x, z.z}));
             return;
