@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
         const bool more = session.Step(dt);
         if (stateHashEvery > 0 && engine.time.frameCount % stateHashEvery == 0)
             std::cout << "frame " << engine.time.frameCount << " state "
-                      << platform::HashText(platform::HashState(engine, scenes::DumpState(engine)))
+                      << platform::HashText(platform::HashState(engine, engine.stateDump.Write()))
                       << "\n";
         if (window) {
             while (nextShot < screenshots.size() &&

@@ -2,7 +2,6 @@
 // pacing time series, the milestones and an HTML report into the report folder.
 #include "platform/core/Engine.h"
 #include "platform/core/StateHash.h"
-#include "scenes/Scenes.h"
 #include "scenes/Session.h"
 #include "sim/Run.h"
 #include <CLI/CLI.hpp>
@@ -86,7 +85,7 @@ int main(int argc, char** argv) {
             if (engine.time.frameCount % hashEvery == 0)
                 std::cout << "frame " << engine.time.frameCount << " state "
                           << platform::HashText(
-                                 platform::HashState(engine, scenes::DumpState(engine)))
+                                 platform::HashState(engine, engine.stateDump.Write()))
                           << "\n";
         };
     const sim::RunResult result = sim::Play(options);

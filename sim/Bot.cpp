@@ -6,7 +6,6 @@
 #include "platform/ui/RectTransform.h"
 #include "player/LadderScript.h"
 #include "player/PlayerScript.h"
-#include "scenes/Scenes.h"
 #include "workers/EmployerManager.h"
 #include <algorithm>
 #include <cmath>
@@ -330,7 +329,9 @@ void Bot::TapBoosts() {
 }
 
 void Bot::Decide() {
-    seen = scenes::DumpState(session.engine());
+    // The dump without its console log: the log only grows, and copying it four times a second
+    // would make a long run slower by the hour.
+    seen = session.engine().stateDump.Write();
     if (Holding()) {
         points.clear();
         push = {0, 0};

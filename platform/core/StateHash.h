@@ -1,7 +1,7 @@
-// A fingerprint of the whole game state: the state dump (its console log left out) and every
-// object's name, active flag and local transform, walked in hierarchy order. Two runs fed the
-// same inputs agree on it frame for frame; floats are hashed by their bits, so the least
-// rounding difference shows.
+// A fingerprint of the whole game state: the state dump (its console log left out, so the
+// engine's stateDump.Write() serves as well as the full dump) and every object's name, active
+// flag and local transform, walked in hierarchy order. Two runs fed the same inputs agree on it
+// frame for frame; floats are hashed by their bits, so the least rounding difference shows.
 #pragma once
 #include <cstdint>
 #include <nlohmann/json.hpp>
