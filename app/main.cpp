@@ -2,6 +2,7 @@
 // --headless) it runs headless: the same game with null rendering and sound, stepped in real
 // time or at a fixed time step.
 #include "platform/audio/Audio.h"
+#include "platform/core/StateHash.h"
 #include "platform/window/FramePacer.h"
 #include "platform/window/Window.h"
 #include "scenes/Scenes.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     std::string windowSize = "540x960", frameStatsFile;
     std::vector<std::string> screenshotArgs;
     std::string adsMode = "ready";
+    long stateHashEvery = 0;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--seconds", seconds, "Stop after S seconds of game time")
         ->check(CLI::NonNegativeNumber);
@@ -118,6 +120,9 @@ int main(int argc, char** argv) {
     app.add_option("--ads", adsMode,
                    "How ads load: ready, unavailable, or flaky (every other load fails)")
         ->check(CLI::IsMember({"ready", "unavailable", "flaky"}));
+    app.add_option("--state-hash", stateHashEvery,
+                   "Print the hash of the whole game state every N frames")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -245,6 +250,10 @@ int main(int argc, char** argv) {
             pausedSaved = false;
         }
         const bool more = session.Step(dt);
+        if (stateHashEvery > 0 && engine.time.frameCount % stateHashEvery == 0)
+            std::cout << "frame " << engine.time.frameCount << " state "
+                      << platform::HashText(platform::HashState(engine, engine.stateDump.Write()))
+                      << "\n";
         if (window) {
             while (nextShot < screenshots.size() &&
                    engine.time.unscaledTime + platform::Time::kEpsilon >=

@@ -36,6 +36,7 @@ void GameManager::AddMoney(int v) {
     if (Corv::SaveData)
         Corv::SaveData->currency = platform::SaturatingAdd(Corv::SaveData->currency, v);
     if (money) money->Refresh(v > 0);
+    onMoneyAdded.Invoke(v);
 }
 
 void GameManager::AddBones(int v, BoneID boneID) {

@@ -42,6 +42,8 @@ class GameManager : public platform::Component {
     // After every change of carried bones, with the amount added; the scene wires the player's
     // bag and counter to it.
     platform::Event<int> onBonesAdded;
+    // After every change of money, with the amount; the balancing bot's ledger listens.
+    platform::Event<int> onMoneyAdded;
 
     void AddMoney(int v);
     void AddBones(int v, BoneID boneID);

@@ -9,6 +9,7 @@ packages=(
     libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev fonts-dejavu-core
     librecast-dev libsdl2-dev libopenal-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
     mono-devel
+    python3-matplotlib
     emscripten chromium
 )
 # The browser test's node and npm: Debian's, unless the machine has its own.

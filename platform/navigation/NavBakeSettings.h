@@ -74,10 +74,12 @@ struct NavBakePlan {
 bool PlanNavBake(const NavBakeInput& input, NavBakePlan& plan, std::string* error);
 
 // The crowd's avoidance sampling: a museum's few dozen people need only a handful of candidate
-// directions in one refinement, far cheaper than the library's defaults.
+// directions in one refinement, far cheaper than the library's defaults. The divisions stay
+// odd: with an even count the library's sampling pattern leaves one direction unwritten and
+// reads stack garbage, so the same inputs walk the visitors differently from run to run.
 struct NavAvoidance {
     float velBias = 0.5f;
-    int adaptiveDivs = 4, adaptiveRings = 1, adaptiveDepth = 1;
+    int adaptiveDivs = 3, adaptiveRings = 1, adaptiveDepth = 1;
 };
 inline constexpr NavAvoidance kNavAvoidance{};
 

@@ -1,0 +1,175 @@
+#include "sim/Audit.h"
+#include "digging/BonePool.h"
+#include "digging/BoneScript.h"
+#include "digging/BrickManager.h"
+#include "digging/DiggingDump.h"
+#include "economy/GameManager.h"
+#include "museum/CustomerScript.h"
+#include "museum/DinoStand.h"
+#include "museum/WorkPlace.h"
+#include "platform/core/Engine.h"
+#include "player/PlayerScript.h"
+#include "shell/Corv.h"
+#include "transfers/PayMover.h"
+#include "transfers/PayObject.h"
+#include "transfers/PayPool.h"
+#include "workers/EmployerManager.h"
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace sim {
+
+using Corvanth::Corv;
+
+double CurrentRssMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The counters fed by the game's own events, kept apart so the listeners can outlive nothing.
+struct Audit::Listening {
+    int64_t moneyAdded = 0, moneyIn = 0, moneyOut = 0;
+    long sold = 0;
+    platform::Ref<GameManager> gm;
+};
+
+Audit::Audit(double settleAt) : listening(std::make_unique<Listening>()), settleAt(settleAt) {}
+Audit::~Audit() = default;
+
+namespace {
+
+std::vector<WorkPlace*> Places() {
+    std::vector<WorkPlace*> out;
+    if (const GameManager* gm = GameManager::instance.Get())
+        for (WorkPlace* wp :
+             {gm->workplaceNormal.Get(), gm->workplaceDune.Get(), gm->workplaceIce.Get()})
+            if (wp) out.push_back(wp);
+    return out;
+}
+
+bool IsBones(PayType t) {
+    return t != PayType::Money;
+}
+
+} // namespace
+
+bool Audit::Attach(const platform::Engine&) {
+    GameManager* gm = GameManager::instance.Get();
+    if (!gm || !Corv::SaveData || listening->gm) return bool(listening->gm);
+    listening->gm = gm;
+    moneyStart = Corv::SaveData->currency;
+    Listening* l = listening.get();
+    gm->onMoneyAdded.AddListener([l](int v) {
+        l->moneyAdded += v;
+        (v > 0 ? l->moneyIn : l->moneyOut) += std::abs(v);
+    });
+    for (WorkPlace* wp : Places()) {
+        std::vector<CustomerScript*> buyers{wp->customer.Get()};
+        if (wp->blackMarket) buyers.push_back(wp->blackMarket->GetComponent<CustomerScript>());
+        for (CustomerScript* c : buyers)
+            if (c && c->payObject)
+                for (auto& pay : c->payObject->payTypes)
+                    if (IsBones(pay.payType)) pay.onReachedEnd.AddListener([l] { ++l->sold; });
+    }
+    return true;
+}
+
+void Audit::Check(const platform::Engine& engine, double t) {
+    if (!listening->gm || !Corv::SaveData) return;
+    ++tally.checks;
+    // Money: every change went through the game manager.
+    const int64_t change = int64_t(Corv::SaveData->currency) - moneyStart;
+    if (change != listening->moneyAdded) ++tally.ledgerMismatches;
+    tally.moneyIn = listening->moneyIn;
+    tally.moneyOut = listening->moneyOut;
+
+    // Bones: what the layers have given up is somewhere.
+    long released = 0, inStands = 0, lying = 0;
+    for (const WorkPlace* wp : Places()) {
+        const LayerCount layer =
+            wp->brickManager ? CountCurrentLayer(*wp->brickManager) : LayerCount{};
+        released += long(wp->stageNumber) * wp->boneCount + (wp->boneCount - layer.bonesHidden);
+        for (const auto& stand : wp->dinoStands)
+            if (stand && stand->payObject)
+                for (const auto& pay : stand->payObject->payTypes)
+                    if (IsBones(pay.payType)) inStands += pay.have;
+        if (wp->bonePool)
+            for (const auto& bone : wp->bonePool->pool)
+                lying += bone && bone->gameObject().activeInHierarchy() && !bone->moveToPlayer;
+    }
+    long inBags = Corv::SaveData->bones1 + Corv::SaveData->bones2 + Corv::SaveData->bones3;
+    long workersBags = 0;
+    for (const WorkPlace* wp : Places())
+        if (wp->employerManager)
+            for (const auto& e : wp->employerManager->employers)
+                if (e.player && e.player->gameObject().activeInHierarchy())
+                    workersBags += e.player->bones;
+    long flying = BoneScript::MovingCount();
+    if (PayPool::instance)
+        for (const auto& m : PayPool::instance->payMovers)
+            if (m && m->Flying() && IsBones(m->payType)) flying += m->value;
+    tally.bonesSold = listening->sold;
+    bones = {{"released", released}, {"bags", inBags + workersBags},
+             {"stands", inStands},   {"sold", listening->sold},
+             {"lying", lying},       {"inFlight", flying}};
+    const long gap =
+        released - (inBags + workersBags + inStands + listening->sold + lying + flying);
+    if (gap != 0) {
+        ++tally.bonesMismatches;
+        if (std::labs(gap) > std::labs(tally.worstBonesGap)) tally.worstBonesGap = gap;
+    }
+
+    // Workers: each one moves at least half a unit in any minute.
+    std::vector<const PlayerScript*> live;
+    for (const WorkPlace* wp : Places())
+        if (wp->employerManager)
+            for (const auto& e : wp->employerManager->employers)
+                live.push_back(e.player && e.player->gameObject().activeInHierarchy()
+                                   ? e.player.Get()
+                                   : nullptr);
+    workers.resize(live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        WorkerWatch& w = workers[i];
+        if (!live[i]) {
+            w = {0, 0, t, false};
+            continue;
+        }
+        const glm::vec3 p = live[i]->transform().position();
+        if (std::hypot(p.x - w.x, p.z - w.z) > 0.5f) {
+            w = {p.x, p.z, t, false};
+        } else if (t - w.since >= 60 && !w.reported) {
+            ++tally.stuckWorkers;
+            w.reported = true;
+        }
+    }
+
+    if (!settled && t >= settleAt) {
+        tally.rssSettledMb = CurrentRssMb();
+        settled = true;
+    }
+    tally.rssEndMb = CurrentRssMb();
+    (void)engine;
+}
+
+nlohmann::ordered_json Audit::Json() const {
+    nlohmann::ordered_json j{{"checks", tally.checks},
+                             {"bonesMismatches", tally.bonesMismatches},
+                             {"worstBonesGap", tally.worstBonesGap},
+                             {"ledgerMismatches", tally.ledgerMismatches},
+                             {"moneyIn", tally.moneyIn},
+                             {"moneyOut", tally.moneyOut},
+                             {"bonesSold", tally.bonesSold},
+                             {"stuckWorkers", tally.stuckWorkers},
+                             {"rssSettledMb", tally.rssSettledMb},
+                             {"rssEndMb", tally.rssEndMb}};
+    for (const auto& [k, v] : bones)
+        j["bones_" + k] = v;
+    return j;
+}
+
+} // namespace sim

@@ -1,0 +1,50 @@
+// What a balancing run records from the state dump: a time series for the plots, and the first
+// time each milestone of the pacing sheet was reached.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct Milestone {
+    const char* key;
+    const char* label;
+    double target; // game seconds the pacing sheet allows a new player
+    std::optional<double> reached;
+};
+
+// Columns of pacing.csv, written in this order.
+struct Sample {
+    double t = 0;
+    int money = 0;
+    int stage[3] = {0, 0, 0};
+    int standsFinished = 0;
+    int museumLevel = 0;
+    int workers = 0;
+    int bonesInBags = 0;
+    int itemsInFlight = 0;
+};
+
+class Pacing {
+  public:
+    Pacing();
+    // Reads one dump; `t` is game seconds since the tap to play.
+    void Observe(const nlohmann::ordered_json& state, double t);
+    const std::vector<Milestone>& milestones() const { return table; }
+    const std::vector<Sample>& samples() const { return series; }
+    void AddSample(const nlohmann::ordered_json& state, double t);
+
+    static void WriteCsv(std::ostream& out, const std::vector<Sample>& samples);
+    nlohmann::ordered_json MilestonesJson() const;
+
+  private:
+    std::vector<Milestone> table;
+    std::vector<Sample> series;
+};
+
+Sample Read(const nlohmann::ordered_json& state, double t);
+
+} // namespace sim
