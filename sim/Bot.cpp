@@ -432,7 +432,7 @@ void Bot::ChooseOnSurface() {
             return;
         }
     }
-    // The next bridge: buy it when affordable, cross it once it opens.
+    // The next bridge: buy it when affordable, cross it once bought.
     for (const json& b : seen["bridges"]) {
         if (b["from"] != island.id) continue;
         const json* r = Find(seen["receivers"], "id", b.value("receiver", std::string()));
@@ -443,7 +443,7 @@ void Bot::ChooseOnSurface() {
             Plan(Task::Bridge, Route(zone));
             return;
         }
-        if (b.value("bought", false) && b.value("open", false) && crossedTo <= island.index) {
+        if (b.value("bought", false) && crossedTo <= island.index) {
             const glm::vec2 next = island.origin + glm::vec2(60, -7);
             Plan(Task::Cross, {zone, {zone.x + 3, zone.y}, {next.x - 16, zone.y}, next});
             crossedTo = island.index + 1;

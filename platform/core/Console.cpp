@@ -18,6 +18,10 @@ std::string_view LogLevelName(LogLevel level) {
 void Console::Log(LogLevel level, std::string text, std::string context) {
     if (echo) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level).data(), text.c_str());
     entries.push_back({clock ? clock() : 0.0, level, std::move(text), std::move(context)});
+    if (entries.size() > kKeep) {
+        entries.erase(entries.begin(), entries.begin() + kKeep / 10);
+        dropped += kKeep / 10;
+    }
 }
 
 int Console::Count(LogLevel level, std::string_view needle) const {

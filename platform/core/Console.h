@@ -17,8 +17,9 @@ struct ConsoleEntry {
     std::string context; // hierarchy path of the object the line is about, if any
 };
 
-// The engine's console: every line is kept (tests and the state dump read them) and, when
-// echo is on, also written to standard error.
+// The engine's console: the latest lines are kept (tests and the state dump read them) and,
+// when echo is on, also written to standard error. A long session would otherwise grow it for
+// ever, so past kKeep lines the oldest tenth goes.
 class Console {
   public:
     void Log(LogLevel level, std::string text, std::string context = {});
@@ -26,8 +27,12 @@ class Console {
     void Warning(std::string text) { Log(LogLevel::Warning, std::move(text)); }
     void Error(std::string text) { Log(LogLevel::Error, std::move(text)); }
 
+    static constexpr size_t kKeep = 10000;
+
     const std::vector<ConsoleEntry>& Entries() const { return entries; }
     void Clear() { entries.clear(); }
+    // Lines let go to stay within kKeep.
+    size_t Dropped() const { return dropped; }
     // Number of lines at that level whose text contains needle.
     int Count(LogLevel level, std::string_view needle = {}) const;
 
@@ -36,6 +41,7 @@ class Console {
 
   private:
     std::vector<ConsoleEntry> entries;
+    size_t dropped = 0;
     std::function<double()> clock;
     bool echo = false;
 };
