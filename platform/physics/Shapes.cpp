@@ -31,6 +31,11 @@ float SquaredDistanceToBox(const glm::vec3& p, const glm::vec3& h) {
 // crosses a face plane, so minimising each piece exactly gives the exact answer.
 float NearestParameterToBox(const glm::vec3& a, const glm::vec3& d, const glm::vec3& h,
                             float* squaredDistance) {
+    // A point (a sphere's core): every piece below gives t = 0 and the same distance.
+    if (d == glm::vec3(0.0f)) {
+        *squaredDistance = SquaredDistanceToBox(a, h);
+        return 0.0f;
+    }
     float ts[8];
     int n = 0;
     ts[n++] = 0.0f;
@@ -127,6 +132,19 @@ Proximity BoxProximity(const Shape& box, const glm::vec3& p, const glm::vec3& q)
     out.normal = box.axes * n;
     out.onShape = box.center + box.axes * onBox;
     return out;
+}
+
+// BoxProximity(box, p, q).distance <= radius, without the contact details.
+bool BoxMeetsSegment(const Shape& box, const glm::vec3& p, const glm::vec3& q, float radius) {
+    const glm::mat3 toLocal = glm::transpose(box.axes);
+    const glm::vec3 a = toLocal * (p - box.center);
+    const glm::vec3 d = toLocal * (q - p);
+    const glm::vec3& h = box.halfExtents;
+    float f;
+    const float t = NearestParameterToBox(a, d, h, &f);
+    if (f > 0.0f) return std::sqrt(f) <= radius;
+    const glm::vec3 depth = h - glm::abs(a + d * t);
+    return -std::min({depth.x, depth.y, depth.z}) <= radius;
 }
 
 Proximity RoundProximity(const Shape& round, const glm::vec3& p, const glm::vec3& q) {
@@ -273,8 +291,8 @@ Proximity SegmentProximity(const Shape& shape, const glm::vec3& p, const glm::ve
 bool Overlap(const Shape& x, const Shape& y) {
     const bool xBox = x.kind == ShapeKind::Box, yBox = y.kind == ShapeKind::Box;
     if (xBox && yBox) return BoxesOverlap(x, y);
-    if (xBox) return BoxProximity(x, y.a, y.b).distance <= y.radius;
-    if (yBox) return BoxProximity(y, x.a, x.b).distance <= x.radius;
+    if (xBox) return BoxMeetsSegment(x, y.a, y.b, y.radius);
+    if (yBox) return BoxMeetsSegment(y, x.a, x.b, x.radius);
     return RoundProximity(x, y.a, y.b).distance <= y.radius;
 }
 

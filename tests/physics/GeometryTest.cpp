@@ -1,4 +1,5 @@
 #include "platform/physics/Shapes.h"
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <string>
@@ -68,6 +69,35 @@ TEST(Geometry, OverlapBetweenEveryPairOfKinds) {
         EXPECT_EQ(Overlap(c.x, c.y), c.overlaps) << c.name;
         EXPECT_EQ(Overlap(c.y, c.x), c.overlaps) << c.name << " (swapped)";
     }
+}
+
+// Triggers test boxes against spheres and capsules by a shortcut; it must agree with the
+// contact distance to the last bit, at the touching radius and just below it.
+TEST(Geometry, BoxOverlapAgreesWithContactDistance) {
+    const Shape box =
+        Shape::Box({0.3f, -0.2f, 0.1f},
+                   glm::mat3_cast(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0.5f)))),
+                   {0.6f, 0.25f, 1.1f});
+    int outside = 0, inside = 0;
+    for (int i = 0; i < 343; ++i) {
+        const glm::vec3 p = box.center + 0.37f * glm::vec3(i % 7 - 3, i / 7 % 7 - 3, i / 49 - 3);
+        for (const glm::vec3 q : {p, p + glm::vec3(0.4f, 0.9f, -0.3f)}) {
+            const float d = SegmentProximity(box, p, q).distance;
+            const auto round = [&](float r) {
+                return p == q ? Shape::Sphere(p, r) : Shape::Capsule(p, q, r);
+            };
+            if (d <= 0.0f) {
+                ++inside;
+                EXPECT_TRUE(Overlap(box, round(0.0f))) << i;
+                continue;
+            }
+            ++outside;
+            EXPECT_TRUE(Overlap(box, round(d))) << i;
+            EXPECT_FALSE(Overlap(round(std::nextafter(d, 0.0f)), box)) << i;
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
 }
 
 TEST(Geometry, SegmentToBoxDistanceIsExact) {
