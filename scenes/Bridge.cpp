@@ -5,6 +5,7 @@
 #include "player/BridgeScript.h"
 #include "scenes/Island.h"
 #include "scenes/Pieces.h"
+#include "scenes/Transfers.h"
 #include "scenes/tuning/TuningReader.h"
 #include "transfers/PayObject.h"
 #include "transfers/PayType.h"
@@ -52,27 +53,16 @@ nlohmann::ordered_json DumpBridge(const BridgeScript& b) {
 
 PayObject* BuildPayZone(platform::Engine& engine, GameObject* root, const BridgeTuning& t,
                         glm::vec3 at) {
-    GameObject* zone = engine.CreateObject("PayZone", root, false);
-    zone->transform.localPosition = at;
-    auto* trigger = zone->AddComponent<platform::BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->center = {0, 1, 0};
-    trigger->size = {2, 2, t.width};
-    auto* receiver = zone->AddComponent<PayObject>();
-    receiver->id = t.id;
-    PayObject::PayTypeClass entry;
-    entry.payType = PayType::Money;
-    entry.n = std::string(PayTypeName(entry.payType));
-    entry.need = t.price;
-    entry.txtNeed = Label(engine, "Need", zone, {0, 0.1f, 0}, "", 34);
-    receiver->payTypes.push_back(entry);
-    receiver->colorNoFocus = t.zoneColor;
-    receiver->colorFocus = t.zoneFocusColor;
-    GameObject* ground = MeshPart(engine, "Ground", zone, platform::MeshKind::Box,
-                                  platform::MakeMaterial("zone-" + t.id, t.zoneColor),
-                                  {0, 0.02f, 0}, {1.8f, 0.04f, t.width - 0.2f});
-    receiver->groundImage = ground->GetComponent<platform::MeshRenderer>();
-    receiver->moveTarget = Marker(engine, "Landing", zone, {0, 1, 0});
+    PayObject* receiver = scenes::BuildPayZone(engine, root, at,
+                                               {t.id,
+                                                PayType::Money,
+                                                t.price,
+                                                {2, t.width},
+                                                {1.8f, t.width - 0.2f},
+                                                t.zoneColor,
+                                                t.zoneFocusColor},
+                                               false);
+    receiver->moveTarget = Marker(engine, "Landing", &receiver->gameObject(), {0, 1, 0});
     return receiver;
 }
 

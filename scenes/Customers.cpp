@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Pieces.h"
+#include "scenes/Transfers.h"
 #include "scenes/tuning/TuningReader.h"
 #include "transfers/PayObject.h"
 
@@ -70,28 +71,12 @@ void Show(const platform::Ref<GameObject>& object, bool on) {
 // The zone in front of the buyer where a character stands to sell, and where its bones land.
 PayObject* BuildZone(platform::Engine& engine, GameObject* buyer, const ShopTuning& shop,
                      const CustomersTuning& t, PayType type, glm::vec3 landing) {
-    GameObject* zone = engine.CreateObject("PayZone", buyer);
-    zone->transform.localPosition = t.zone;
-    auto* trigger = zone->AddComponent<platform::BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->center = {0, 1, 0};
-    trigger->size = {t.zoneSize.x, 2, t.zoneSize.y};
-    auto* receiver = zone->AddComponent<PayObject>();
-    receiver->id = shop.id;
+    PayObject* receiver =
+        BuildPayZone(engine, buyer, t.zone,
+                     {shop.id, type, shop.need, t.zoneSize, t.zoneSize - glm::vec2(0.2f),
+                      t.zoneColor, t.zoneFocusColor});
     receiver->loop = true;
     receiver->delay = shop.delay;
-    PayObject::PayTypeClass entry;
-    entry.payType = type;
-    entry.n = std::string(PayTypeName(type));
-    entry.need = shop.need;
-    entry.txtNeed = Label(engine, "Need", zone, {0, 0.1f, 0}, "", 34);
-    receiver->payTypes.push_back(entry);
-    receiver->colorNoFocus = t.zoneColor;
-    receiver->colorFocus = t.zoneFocusColor;
-    GameObject* ground = MeshPart(engine, "Ground", zone, MeshKind::Box,
-                                  platform::MakeMaterial("zone-" + shop.id, t.zoneColor),
-                                  {0, 0.02f, 0}, {t.zoneSize.x - 0.2f, 0.04f, t.zoneSize.y - 0.2f});
-    receiver->groundImage = ground->GetComponent<platform::MeshRenderer>();
     receiver->moveTarget = Marker(engine, "Landing", buyer, landing);
     return receiver;
 }

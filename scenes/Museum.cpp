@@ -10,6 +10,7 @@
 #include "platform/render/Render.h"
 #include "platform/ui/Text.h"
 #include "scenes/Pieces.h"
+#include "scenes/Transfers.h"
 #include "scenes/tuning/TuningReader.h"
 #include "transfers/PayObject.h"
 #include <cmath>
@@ -185,26 +186,15 @@ DinoStand* BuildStand(platform::Engine& engine, const StandPlace& place, WorkPla
     stand->sign = sign;
 
     // The zone in front of the plinth, where the player stands to hand the bones over.
-    GameObject* zone = engine.CreateObject("PayZone", root, false);
-    zone->transform.localPosition = {0, 0, -1.75f};
-    auto* trigger = zone->AddComponent<platform::BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->center = {0, 1, 0};
-    trigger->size = {1.8f, 2, 1.5f};
-    auto* receiver = zone->AddComponent<PayObject>();
-    receiver->id = t.id;
-    PayObject::PayTypeClass entry;
-    entry.payType = KindOf(wp.boneID).payType;
-    entry.n = std::string(PayTypeName(entry.payType));
-    entry.need = t.bones;
-    entry.txtNeed = Label(engine, "Need", zone, {0, 0.1f, 0}, "", 34);
-    receiver->payTypes.push_back(entry);
-    receiver->colorNoFocus = m.zoneColor;
-    receiver->colorFocus = m.zoneFocusColor;
-    GameObject* ground = MeshPart(engine, "Ground", zone, platform::MeshKind::Box,
-                                  platform::MakeMaterial("zone-" + t.id, m.zoneColor),
-                                  {0, 0.02f, 0}, {1.6f, 0.04f, 1.3f});
-    receiver->groundImage = ground->GetComponent<platform::MeshRenderer>();
+    PayObject* receiver = BuildPayZone(engine, root, {0, 0, -1.75f},
+                                       {t.id,
+                                        KindOf(wp.boneID).payType,
+                                        t.bones,
+                                        {1.8f, 1.5f},
+                                        {1.6f, 1.3f},
+                                        m.zoneColor,
+                                        m.zoneFocusColor},
+                                       false);
     receiver->moveTarget = Marker(engine, "Landing", root, {0, 1.0f, 0});
     stand->payObject = receiver;
     read->receiverToRead = receiver;

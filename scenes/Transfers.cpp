@@ -1,9 +1,12 @@
 #include "scenes/Transfers.h"
 #include "digging/BoneID.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "platform/ui/Text.h"
 #include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
 #include "transfers/PayMover.h"
+#include "transfers/PayObject.h"
 #include "transfers/PayPool.h"
 #include "transfers/SettingsScript.h"
 #include "transfers/TransferDump.h"
@@ -55,6 +58,31 @@ PayPool* BuildTransfers(platform::Engine& engine, const TransfersTuning& t) {
                              nlohmann::ordered_json& s) { DumpTransfers(p.Get(), s); },
                          &pool->gameObject());
     return pool;
+}
+
+PayObject* BuildPayZone(platform::Engine& engine, GameObject* parent, glm::vec3 at,
+                        const PayZoneSpec& spec, bool active) {
+    GameObject* zone = engine.CreateObject("PayZone", parent, active);
+    zone->transform.localPosition = at;
+    auto* trigger = zone->AddComponent<platform::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->center = {0, 1, 0};
+    trigger->size = {spec.size.x, 2, spec.size.y};
+    auto* receiver = zone->AddComponent<PayObject>();
+    receiver->id = spec.id;
+    PayObject::PayTypeClass entry;
+    entry.payType = spec.type;
+    entry.n = std::string(PayTypeName(spec.type));
+    entry.need = spec.need;
+    entry.txtNeed = Label(engine, "Need", zone, {0, 0.1f, 0}, "", 34);
+    receiver->payTypes.push_back(entry);
+    receiver->colorNoFocus = spec.color;
+    receiver->colorFocus = spec.focusColor;
+    GameObject* ground = MeshPart(engine, "Ground", zone, platform::MeshKind::Box,
+                                  platform::MakeMaterial("zone-" + spec.id, spec.color),
+                                  {0, 0.02f, 0}, {spec.ground.x, 0.04f, spec.ground.y});
+    receiver->groundImage = ground->GetComponent<platform::MeshRenderer>();
+    return receiver;
 }
 
 } // namespace scenes

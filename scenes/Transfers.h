@@ -1,8 +1,11 @@
 #pragma once
 #include "platform/core/Curve.h"
 #include "platform/core/Engine.h"
+#include "transfers/PayType.h"
 #include <glm/glm.hpp>
+#include <string>
 
+class PayObject;
 class PayPool;
 
 namespace scenes {
@@ -26,5 +29,20 @@ struct TransfersTuning {
 //   PayType)
 // Adds the "receivers" and "itemsInFlight" fields to the state dump.
 PayPool* BuildTransfers(platform::Engine& engine, const TransfersTuning& tuning);
+
+// Where a character stands to hand `need` of `type` over to the receiver keyed `id`.
+struct PayZoneSpec {
+    std::string id;
+    PayType type = PayType::Money;
+    int need = 0;
+    glm::vec2 size{2, 2};   // the trigger's (x, z); it stands 2 high
+    glm::vec2 ground{1, 1}; // the patch on the floor, in `color`, `focusColor` while paid into
+    glm::vec4 color{1}, focusColor{1};
+};
+
+// A "PayZone" under `parent` at `at` with its trigger, receiver, "Need" label and ground patch;
+// the caller adds where the items land and what completion means.
+PayObject* BuildPayZone(platform::Engine& engine, platform::GameObject* parent, glm::vec3 at,
+                        const PayZoneSpec& spec, bool active = true);
 
 } // namespace scenes
