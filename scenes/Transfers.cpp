@@ -61,26 +61,26 @@ PayPool* BuildTransfers(platform::Engine& engine, const TransfersTuning& t) {
 }
 
 PayObject* BuildPayZone(platform::Engine& engine, GameObject* parent, glm::vec3 at,
-                        const PayZoneSpec& spec, bool active) {
+                        const PayZoneSetup& setup, bool active) {
     GameObject* zone = engine.CreateObject("PayZone", parent, active);
     zone->transform.localPosition = at;
     auto* trigger = zone->AddComponent<platform::BoxCollider>();
     trigger->isTrigger = true;
     trigger->center = {0, 1, 0};
-    trigger->size = {spec.size.x, 2, spec.size.y};
+    trigger->size = {setup.size.x, 2, setup.size.y};
     auto* receiver = zone->AddComponent<PayObject>();
-    receiver->id = spec.id;
+    receiver->id = setup.id;
     PayObject::PayTypeClass entry;
-    entry.payType = spec.type;
-    entry.n = std::string(PayTypeName(spec.type));
-    entry.need = spec.need;
+    entry.payType = setup.type;
+    entry.n = std::string(PayTypeName(setup.type));
+    entry.need = setup.need;
     entry.txtNeed = Label(engine, "Need", zone, {0, 0.1f, 0}, "", 34);
     receiver->payTypes.push_back(entry);
-    receiver->colorNoFocus = spec.color;
-    receiver->colorFocus = spec.focusColor;
+    receiver->colorNoFocus = setup.color;
+    receiver->colorFocus = setup.focusColor;
     GameObject* ground = MeshPart(engine, "Ground", zone, platform::MeshKind::Box,
-                                  platform::MakeMaterial("zone-" + spec.id, spec.color),
-                                  {0, 0.02f, 0}, {spec.ground.x, 0.04f, spec.ground.y});
+                                  platform::MakeMaterial("zone-" + setup.id, setup.color),
+                                  {0, 0.02f, 0}, {setup.ground.x, 0.04f, setup.ground.y});
     receiver->groundImage = ground->GetComponent<platform::MeshRenderer>();
     return receiver;
 }

@@ -31,7 +31,7 @@ struct TransfersTuning {
 PayPool* BuildTransfers(platform::Engine& engine, const TransfersTuning& tuning);
 
 // Where a character stands to hand `need` of `type` over to the receiver keyed `id`.
-struct PayZoneSpec {
+struct PayZoneSetup {
     std::string id;
     PayType type = PayType::Money;
     int need = 0;
@@ -43,6 +43,6 @@ struct PayZoneSpec {
 // A "PayZone" under `parent` at `at` with its trigger, receiver, "Need" label and ground patch;
 // the caller adds where the items land and what completion means.
 PayObject* BuildPayZone(platform::Engine& engine, platform::GameObject* parent, glm::vec3 at,
-                        const PayZoneSpec& spec, bool active = true);
+                        const PayZoneSetup& setup, bool active = true);
 
 } // namespace scenes
