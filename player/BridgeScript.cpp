@@ -68,8 +68,7 @@ void BridgeScript::ActivateBrigde(bool start) {
         if (popup) popup->StartPopup(false);
         if (animEffect) animEffect->Play("white");
         if (GameManager::instance && workPlace)
-            GameManager::instance->UnlockIsland(workPlace->boneID == BoneID::bone1 ? "dune" : "ice",
-                                                workPlace->stageNumber);
+            GameManager::instance->UnlockIsland(nextIsland, workPlace->stageNumber);
         SoundManager::PlaySound(Sound::NewEmployer, 0.5f, 1, 0);
     }
     if (meshRenderer && unlocked) meshRenderer->material = unlocked;

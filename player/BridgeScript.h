@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/render/Render.h"
+#include <string>
 
 class AnimationPopup;
 class PayObject;
@@ -16,6 +17,7 @@ class Text;
 class BridgeScript : public platform::Component {
   public:
     platform::Ref<WorkPlace> workPlace;
+    std::string nextIsland; // the island it leads to, as reported when bought
     int needStage = 6;
     bool show = true;                           // announce an unlock during play with camera shots
     platform::Ref<platform::GameObject> unlock; // the lock, shown until the unlock

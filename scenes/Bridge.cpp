@@ -44,7 +44,7 @@ nlohmann::ordered_json DumpBridge(const BridgeScript& b) {
         for (const auto& e : b.payObject->payTypes)
             bought = bought && e.have >= e.need;
     return {{"from", from},
-            {"to", from == "normal" ? "dune" : "ice"},
+            {"to", b.nextIsland},
             {"needStage", b.needStage},
             {"unlocked", !(b.unlock && b.unlock->activeSelf())},
             {"bought", bought},
@@ -94,6 +94,7 @@ BridgeScript* BuildBridge(platform::Engine& engine, WorkPlace& wp, const IslandT
         island.origin + glm::vec3(island.size / 2 + t.length / 2, 0, t.z);
     auto* bridge = root->AddComponent<BridgeScript>();
     bridge->workPlace = &wp;
+    bridge->nextIsland = next.id;
     bridge->needStage = t.needStage;
     // The deck reaches a little onto both islands so no seam opens where it meets the ground.
     GameObject* deck = Box(engine, "Deck", root, {0, -0.13f, 0}, {t.length + 1, 0.3f, t.width},

@@ -111,14 +111,14 @@ TEST(Bridge, APlayerStaysFrozenWhileAnotherShotIsQueuedBehindTheBridge) {
 // Bought in play it reports the island it leads to; restored as bought it only takes its look.
 TEST(Bridge, BuyingReportsTheNextIslandAndARestoreStaysSilent) {
     const struct {
-        BoneID bone;
+        const char* next;
         const char* island;
-    } cases[] = {{BoneID::bone1, "unlock_island = dune"}, {BoneID::bone2, "unlock_island = ice"}};
+    } cases[] = {{"dune", "unlock_island = dune"}, {"ice", "unlock_island = ice"}};
     for (const auto& c : cases) {
         BridgeFixture f(6);
         f.engine.CreateObject("Events")->AddComponent<EventScript>();
         f.Frames(1);
-        f.workPlace->boneID = c.bone;
+        f.bridge->nextIsland = c.next;
         const platform::MaterialRef planks = f.bridge->meshRenderer->material;
         f.bridge->ActivateBrigde(true);
         EXPECT_EQ(f.bridge->meshRenderer->material, f.bridge->unlocked);
