@@ -8,6 +8,7 @@
 #include "scenes/Scenes.h"
 #include "shell/save/Nrbf.h"
 #include "shell/save/SaveStore.h"
+#include "tests/scenario/GameFixture.h"
 #include "tests/shell/ShellFixture.h"
 #include "transfers/PayMover.h"
 #include "transfers/PayObject.h"
@@ -20,13 +21,7 @@ using testing_support::ShellFixture;
 
 namespace {
 
-struct Dev : ShellFixture, ::testing::Test {
-    void Tap(glm::vec2 at) {
-        engine().input.PointerDown(at);
-        Frames(1);
-        engine().input.PointerUp(at);
-        Frames(1);
-    }
+struct Dev : ShellFixture, testing_support::PlayerControls<Dev>, ::testing::Test {
     void TapButton(const char* name) {
         const platform::GameObject* button = engine().Find(name);
         ASSERT_NE(button, nullptr) << name;

@@ -9,6 +9,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/Session.h"
 #include "shell/Corv.h"
+#include "tests/scenario/GameFixture.h"
 #include "tests/shell/ShellFixture.h"
 #include "ui/GameSettings.h"
 #include <filesystem>
@@ -25,13 +26,7 @@ struct CountingHaptics : platform::Haptics {
     void Play(int) override { ++played; }
 };
 
-struct Hud : ShellFixture, ::testing::Test {
-    void Tap(glm::vec2 at) {
-        engine().input.PointerDown(at);
-        Frames(1);
-        engine().input.PointerUp(at);
-        Frames(1);
-    }
+struct Hud : ShellFixture, testing_support::PlayerControls<Hud>, ::testing::Test {
     int LevelStarts() { return engine().console.Count(platform::LogLevel::Info, "level_start\n"); }
     nlohmann::ordered_json Ui() { return scenes::DumpState(engine())["ui"]; }
 };
