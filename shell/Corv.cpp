@@ -78,10 +78,24 @@ void Corv::LoadScene(int sceneIndex) {
 // ----------------------------------------------------------------------------------- saving
 
 void Corv::Save() {
+    saveDue = false;
+    if (store) store->Save(SaveData.get());
+}
+
+void Corv::SaveSoon() {
+    // Without the shell's component nothing would write it at the frame's end.
+    if (!instance) return Save();
+    saveDue = true;
+}
+
+void Corv::OnAfterFrame() {
+    if (!saveDue) return;
+    saveDue = false;
     if (store) store->Save(SaveData.get());
 }
 
 void Corv::SaveOnPause() {
+    saveDue = false;
     if (!store) return;
     // The held record may have changed since the last save (money, bones, digs, play time).
     if (SaveData) store->Save(SaveData.get());
@@ -183,6 +197,8 @@ void Corv::OnDestroy() {
     if (instance != this) return;
     instance.Reset();
     // The application is closing: the store logs into the engine's console, which goes next.
+    if (saveDue && store) store->Save(SaveData.get());
+    saveDue = false;
     store.reset();
 }
 
@@ -293,6 +309,7 @@ void Corv::Hide::ResetRun() {
     SaveData.reset();
     TextSettingsData.reset();
     _isGame = false;
+    saveDue = false;
     debugIndex = 0;
     savePath.clear();
     platform::RunReset::All();

@@ -50,6 +50,9 @@ class Corv : public platform::Component {
     static void ReloadScene(int sceneIndex = 1);
     static void LoadScene(int sceneIndex);
     static void Save();
+    // For changes that come many to a frame (bones landing in a receiver): the record is saved
+    // once, at the frame's end, unless a save comes first.
+    static void SaveSoon();
     // Makes every save so far durable; called when the application pauses, loses focus or
     // quits, so progress earned since the last save is written first.
     static void SaveOnPause();
@@ -108,12 +111,14 @@ class Corv : public platform::Component {
     void OnCreate() override;
     void OnDestroy() override;
     void OnQuit() override;
+    void OnAfterFrame() override;
 
   private:
     static platform::Sequence ShowEndPanelAfter(float delay, bool win);
     static void ShowEndPanel(bool win);
     static void Haptic(HapticTypes haptic);
     static inline bool _isGame = false;
+    static inline bool saveDue = false;
 };
 
 } // namespace Corvanth

@@ -109,7 +109,7 @@ void PayObject::SavePay(PayType type) {
     const PayTypeClass* entry = GetPayType(type);
     if (!Corv::SaveData || !entry) return;
     InnerMap(*Corv::SaveData, id).Set(type, entry->have);
-    Corv::Save();
+    Corv::SaveSoon();
 }
 
 void PayObject::SavePay() {
