@@ -207,6 +207,8 @@ int main(int argc, char** argv) {
             requestedShots.push_back(file);
         };
         if (verbose) std::cerr << "bonepit: " << window->glDescription() << "\n";
+        // Before the first frame, so that play never waits for a shader's first use.
+        window->Load(engine.console);
     }
     std::vector<double> frameCosts;
     size_t nextShot = 0;

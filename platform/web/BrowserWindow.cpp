@@ -1,4 +1,5 @@
 #include "platform/web/BrowserWindow.h"
+#include "platform/window/Frame.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/ParticleRenderer.h"
 #include "platform/window/SceneRenderer.h"
@@ -226,16 +227,7 @@ Canvas* BrowserWindow::LiveCanvas() {
 }
 
 void BrowserWindow::Render() {
-    // The sky, as the native window clears it.
-    glClearColor(0.56f, 0.83f, 1.0f, 1);
-    glDepthMask(GL_TRUE);
-    glViewport(0, 0, drawableSize.x, drawableSize.y);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* live = LiveCamera();
-    if (live && !live->isActiveAndEnabled()) live = nullptr;
-    scene->Draw(*engine, live, drawableSize);
-    particles->Draw(*engine, live, drawableSize);
-    ui->Draw(*engine, live, canvasSize(), drawableSize);
+    DrawFrame(*engine, LiveCamera(), *scene, *particles, ui.get(), canvasSize(), drawableSize);
 }
 
 } // namespace platform

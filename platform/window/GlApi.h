@@ -35,6 +35,7 @@
     X(PFNGLENABLEPROC, glEnable)                                                                   \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                 \
     X(PFNGLFENCESYNCPROC, glFenceSync)                                                             \
+    X(PFNGLFINISHPROC, glFinish)                                                                   \
     X(PFNGLFRONTFACEPROC, glFrontFace)                                                             \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                           \
     X(PFNGLGENTEXTURESPROC, glGenTextures)                                                         \

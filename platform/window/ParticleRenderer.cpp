@@ -20,12 +20,13 @@ layout(location = 3) in float aAngle;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
+uniform vec4 uTint; // a screen shade over the scene: colour * a + rgb
 out vec4 vColor;
 void main() {
     float c = cos(aAngle), s = sin(aAngle);
     vec2 corner = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y);
     vec3 world = aCentreSize.xyz + (uRight * corner.x + uUp * corner.y) * aCentreSize.w;
-    vColor = aColor;
+    vColor = vec4(min(aColor.rgb, 1.0) * uTint.a + uTint.rgb, aColor.a);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -45,6 +46,7 @@ bool ParticleRenderer::Init(std::string* error) {
     uViewProj = glGetUniformLocation(program, "uViewProj");
     uRight = glGetUniformLocation(program, "uRight");
     uUp = glGetUniformLocation(program, "uUp");
+    uTint = glGetUniformLocation(program, "uTint");
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     const unsigned short order[] = {0, 1, 2, 0, 2, 3};
     glGenVertexArrays(1, &vao);
@@ -84,7 +86,8 @@ ParticleRenderer::~ParticleRenderer() {
     glDeleteProgram(program);
 }
 
-void ParticleRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 viewport) {
+void ParticleRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 viewport,
+                            const Tint& tint) {
     lastDrawn = 0;
     if (!program || !camera) return;
     instances.clear();
@@ -95,7 +98,20 @@ void ParticleRenderer::Draw(const Engine& engine, const Camera* camera, glm::ive
     if (instances.empty()) return;
 
     const glm::mat4 view = camera->ViewMatrix();
-    const glm::mat4 viewProj = camera->ProjectionMatrix() * view;
+    Submit(view, camera->ProjectionMatrix() * view, viewport, tint);
+}
+
+void ParticleRenderer::WarmUp(glm::ivec2 viewport) {
+    Tint shade;
+    shade.Under({0, 0, 0, 0.5f});
+    for (const Tint& tint : {Tint{}, shade}) {
+        instances = {{glm::vec4(0, 0, 0, 0.1f), glm::vec4(1.0f), 0}};
+        Submit(glm::mat4(1.0f), glm::mat4(1.0f), viewport, tint);
+    }
+}
+
+void ParticleRenderer::Submit(const glm::mat4& view, const glm::mat4& viewProj, glm::ivec2 viewport,
+                              const Tint& tint) {
     // The view's rows are the camera's axes in world space.
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
     const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
@@ -110,6 +126,7 @@ void ParticleRenderer::Draw(const Engine& engine, const Camera* camera, glm::ive
     glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(uRight, right.x, right.y, right.z);
     glUniform3f(uUp, up.x, up.y, up.z);
+    glUniform4f(uTint, tint.add.r, tint.add.g, tint.add.b, tint.keep);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     if (instances.size() > capacity) {

@@ -12,7 +12,7 @@ using namespace gl;
 
 namespace {
 
-// One source, compiled once per variant (EDGES, TEXTURED). Software GL pays for every
+// One source, compiled once per variant (EDGES, TEXTURED, SHADED). Software GL pays for every
 // instruction of the fragment shader and every interpolated value at every pixel, so lighting
 // and fog are done per vertex (the lighting is exact for the flat faces of boxes; the fog
 // starts 40 units away, beyond almost everything the camera sees), and a variant computes only
@@ -34,6 +34,9 @@ uniform vec3 uLight;
 uniform vec3 uEye;
 uniform vec3 uForward;
 uniform vec4 uFog;
+#ifdef SHADED
+uniform vec4 uTint; // a screen shade over the scene: colour * a + rgb (Tint.h)
+#endif
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -59,6 +62,11 @@ void main() {
     vec3 lit = aColor.rgb * (0.42 + 0.18 * sky + 0.55 * diffuse);
     float fog = clamp((dot(world.xyz - uEye, uForward) - uFog.w) / 140.0, 0.0, 0.6);
     vColor = vec4(mix(lit, uFog.rgb, fog), aColor.a);
+#if defined(SHADED) && !defined(TEXTURED) && !defined(EDGES)
+    // Per vertex, so the fragment stage stays a bare copy of the colour, which software GL
+    // fills much faster than any arithmetic; clamped as the colour buffer would have.
+    vColor.rgb = min(vColor.rgb, 1.0) * uTint.a + uTint.rgb;
+#endif
 #ifdef TEXTURED
     vUv = aUv + aOffset;
 #endif
@@ -84,6 +92,9 @@ uniform sampler2D uTex;
 in vec2 vFaceUv;
 in vec2 vEdgePixels;
 #endif
+#if defined(SHADED) && (defined(TEXTURED) || defined(EDGES))
+uniform highp vec4 uTint;
+#endif
 out vec4 fragColor;
 void main() {
     vec3 lit = vColor.rgb;
@@ -94,6 +105,9 @@ void main() {
     // A thin dark line around box faces keeps neighbouring blocks (bricks in a layer) apart.
     vec2 e = (0.5 - abs(vFaceUv - 0.5)) * vEdgePixels;
     lit *= mix(0.72, 1.0, clamp((min(e.x, e.y) - 0.5) / 1.5, 0.0, 1.0));
+#endif
+#if defined(SHADED) && (defined(TEXTURED) || defined(EDGES))
+    lit = min(lit, 1.0) * uTint.a + uTint.rgb;
 #endif
     fragColor = vec4(lit, vColor.a);
 }
@@ -124,6 +138,7 @@ bool SceneRenderer::Init(std::string* error) {
         std::string defines = "#version 300 es\n";
         if (v & kEdges) defines += "#define EDGES\n";
         if (v & kTextured) defines += "#define TEXTURED\n";
+        if (v & kShaded) defines += "#define SHADED\n";
         Program& p = programs[size_t(v)];
         p.id = BuildProgram((defines + kVertex).c_str(), (defines + kFragment).c_str(), error);
         if (!p.id) return false;
@@ -134,6 +149,7 @@ bool SceneRenderer::Init(std::string* error) {
         p.uForward = glGetUniformLocation(p.id, "uForward");
         p.uFog = glGetUniformLocation(p.id, "uFog");
         p.uHalfViewport = glGetUniformLocation(p.id, "uHalfViewport");
+        p.uTint = glGetUniformLocation(p.id, "uTint");
     }
     for (int k = 0; k < int(meshes.size()); ++k) {
         const MeshData data = BuildMesh(MeshKind(k));
@@ -172,6 +188,7 @@ bool SceneRenderer::Init(std::string* error) {
     }
     glBindVertexArray(0);
     glGenBuffers(1, &instanceBuffer);
+    textures = {MakeTexture(false), MakeTexture(true)};
     return true;
 }
 
@@ -198,20 +215,22 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.tangents);
     }
     glDeleteBuffers(1, &instanceBuffer);
-    for (auto& [name, id] : textures)
-        glDeleteTextures(1, &id);
+    glDeleteTextures(GLsizei(textures.size()), textures.data());
     for (const Program& p : programs)
         if (p.id) glDeleteProgram(p.id);
 }
 
-unsigned SceneRenderer::Texture(const std::string& name) {
-    if (auto it = textures.find(name); it != textures.end()) return it->second;
-    // Procedural: "checker" is a checkerboard; any other name gets warm stripes along u.
+unsigned SceneRenderer::Texture(const std::string& name) const {
+    return textures[name == "checker" ? 1 : 0];
+}
+
+// Procedural: a checkerboard, or warm stripes along u.
+unsigned SceneRenderer::MakeTexture(bool checker) {
     constexpr int n = 64;
     std::vector<unsigned char> pixels(n * n * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const bool on = name == "checker" ? ((x / 8 + y / 8) % 2 == 0) : ((x / 8) % 2 == 0);
+            const bool on = checker ? ((x / 8 + y / 8) % 2 == 0) : ((x / 8) % 2 == 0);
             const unsigned char v = on ? 255 : 200;
             unsigned char* p = &pixels[size_t(y * n + x) * 4];
             p[0] = v, p[1] = v, p[2] = v, p[3] = 255;
@@ -224,7 +243,6 @@ unsigned SceneRenderer::Texture(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    textures[name] = id;
     return id;
 }
 
@@ -248,7 +266,8 @@ void SceneRenderer::Gather(const GameObject& object, const glm::mat4& parentWorl
         Gather(*child, world, frustum);
 }
 
-void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 viewport) {
+void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 viewport,
+                         const Tint& tint) {
     items.clear();
     gathered.clear();
     lastDrawCalls = lastInstances = 0;
@@ -260,7 +279,31 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
     for (const GameObject* root : engine.RootObjects())
         Gather(*root, glm::mat4(1.0f), frustum);
     SortForDrawing(items);
+    Submit(viewProj, viewport, tint);
+}
 
+void SceneRenderer::WarmUp(glm::ivec2 viewport) {
+    // Every program, mesh and texture once, small in the middle of the view: a software GL
+    // compiles its code for a program and the drawing state at the first draw that uses them.
+    eye = glm::vec3(0.0f);
+    forward = glm::vec3(0, 0, 1);
+    Tint shade;
+    shade.Under({0, 0, 0, 0.5f});
+    for (const Tint& tint : {Tint{}, shade}) {
+        items.clear();
+        gathered.clear();
+        const glm::mat4 model = glm::mat4(glm::mat3(0.1f));
+        for (int k = 0; k < int(meshes.size()); ++k)
+            for (unsigned texture : {0u, textures[0], textures[1]})
+                for (DrawGroup group : {DrawGroup::Small, DrawGroup::Large}) {
+                    items.push_back({MeshKind(k), group, texture, 0, 0, gathered.size()});
+                    gathered.push_back({model, glm::vec4(1.0f), glm::vec2(0.0f)});
+                }
+        Submit(glm::mat4(1.0f), viewport, tint);
+    }
+}
+
+void SceneRenderer::Submit(const glm::mat4& viewProj, glm::ivec2 viewport, const Tint& tint) {
     glViewport(0, 0, viewport.x, viewport.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -277,7 +320,8 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
         glUniform3f(p.uLight, light.x, light.y, light.z);
         glUniform3f(p.uEye, eye.x, eye.y, eye.z);
         glUniform3f(p.uForward, forward.x, forward.y, forward.z);
-        glUniform4f(p.uFog, 0.56f, 0.83f, 1.0f, 40.0f);
+        glUniform4f(p.uFog, kSkyColor.r, kSkyColor.g, kSkyColor.b, 40.0f);
+        glUniform4f(p.uTint, tint.add.r, tint.add.g, tint.add.b, tint.keep);
         glUniform1i(p.uTex, 0);
         glUniform2f(p.uHalfViewport, float(viewport.x) / 2, float(viewport.y) / 2);
     }
@@ -290,9 +334,10 @@ void SceneRenderer::Draw(const Engine& engine, const Camera* camera, glm::ivec2 
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frameInstances.size() * sizeof(Instance)),
                  frameInstances.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    const auto program = [](const DrawItem& i) {
+    const int shaded = tint.none() ? 0 : kShaded;
+    const auto program = [shaded](const DrawItem& i) {
         return (i.mesh == MeshKind::Box && i.group == DrawGroup::Small ? kEdges : 0) |
-               (i.texture ? kTextured : 0);
+               (i.texture ? kTextured : 0) | shaded;
     };
     // Each run of one mesh, program and texture is one instanced draw.
     for (size_t first = 0; first < items.size();) {

@@ -392,16 +392,21 @@ void UiRenderer::DrawRuns(const std::vector<TextRun>& runs, glm::vec2 pen, float
     const float perBakePixel = float(kSdfEdge) / kSdfPadding / 255.0f;
     const float edge = 0.5f - spreadPixels * perBakePixel;
     const float soft = perBakePixel * pixelSize / scale * 1.27f;
+    // The padding beyond where the ink (grown by the spread and softened) can reach is clear:
+    // cut it off each quad, a fill a software renderer would blend for nothing. One baked pixel
+    // more is kept for the texture's filtering.
+    const float reach = spreadPixels + std::max(soft * 0.75f, 0.004f) / perBakePixel + 1;
+    const float trim = std::max(0.0f, kSdfPadding - reach);
     for (const TextRun& run : runs) {
         glm::vec4 color = useTint ? glm::vec4(glm::vec3(tint), tint.a * run.color.a) : run.color;
         for (unsigned char c : run.text) {
             if (c < kFirstChar || c >= kFirstChar + kCharCount) continue;
             const stbtt_bakedchar& b = chars[c - kFirstChar];
-            Rect r;
-            r.min = pen + glm::vec2(b.xoff, b.yoff) * scale;
-            r.size = glm::vec2(b.x1 - b.x0, b.y1 - b.y0) * scale;
-            Quad(r, glm::vec2(b.x0, b.y0) / float(kAtlas), glm::vec2(b.x1, b.y1) / float(kAtlas),
-                 color, kGlyphMode, edge, soft);
+            const glm::vec2 from = glm::vec2(b.x0, b.y0) + trim, to = glm::vec2(b.x1, b.y1) - trim;
+            if (to.x > from.x && to.y > from.y) { // not a space
+                const Rect r{pen + (glm::vec2(b.xoff, b.yoff) + trim) * scale, (to - from) * scale};
+                Quad(r, from / float(kAtlas), to / float(kAtlas), color, kGlyphMode, edge, soft);
+            }
             pen.x += b.xadvance * scale;
         }
     }
@@ -451,14 +456,27 @@ void UiRenderer::DrawText(const Text& text, Rect rect, float size) {
     DrawRuns(runs, pen, scale, text.color, false);
 }
 
-void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canvasSize,
-                      glm::ivec2 viewport) {
+Tint UiRenderer::Prepare(const Engine& engine, const Camera* camera, glm::vec2 canvasSize,
+                         glm::ivec2 viewport) {
     vertices.clear();
     runs.clear();
+    Tint tint;
     pixelSize = viewport.x > 0 ? canvasSize.x / float(viewport.x) : 1;
     const auto elements = CollectUi(engine, canvasSize);
     const std::vector<Rect> panels = ShadedPanels(elements, canvasSize);
     for (const UiElement& e : elements) {
+        if (IsScreenShade(e, canvasSize)) {
+            Tint shade;
+            shade.Under(e.image->color);
+            for (Vertex& v : vertices)
+                v.color = glm::vec4(shade(glm::min(glm::vec3(v.color), 1.0f)), v.color.a);
+            if (shade.hides()) {
+                vertices.clear();
+                runs.clear();
+            }
+            tint.Under(e.image->color);
+            continue;
+        }
         Rect rect = e.rect;
         if (e.world) {
             if (!camera) continue;
@@ -476,6 +494,20 @@ void UiRenderer::Draw(const Engine& engine, const Camera* camera, glm::vec2 canv
         if (e.image) DrawImage(*e.image, rect, e.scale);
         if (e.text) DrawText(*e.text, rect, e.scale);
     }
+    return tint;
+}
+
+void UiRenderer::WarmUp(glm::vec2 canvasSize, glm::ivec2 viewport) {
+    vertices.clear();
+    runs.clear();
+    const glm::vec4 color{1, 1, 1, 0.5f};
+    Quad({{10, 10}, {20, 20}}, {}, {1, 1}, color, 0);                   // solid
+    Quad({{10, 10}, {20, 20}}, {}, {1, 1}, color, kGlyphMode);          // text
+    Quad({{10, 10}, {20, 20}}, {-1, -1}, {1, 1}, color, 2, 0.5f, 0.1f); // shapes
+    Draw(canvasSize, viewport);
+}
+
+void UiRenderer::Draw(glm::vec2 canvasSize, glm::ivec2 viewport) {
     if (vertices.empty()) return;
     glViewport(0, 0, viewport.x, viewport.y);
     glDisable(GL_DEPTH_TEST);

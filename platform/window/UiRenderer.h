@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/window/Tint.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -15,8 +16,14 @@ class UiRenderer {
     // A missing font is not fatal: it is reported on the console and texts are skipped.
     bool Init(Console& console, std::string* error);
     ~UiRenderer();
-    void Draw(const Engine& engine, const Camera* camera, glm::vec2 canvasSize,
-              glm::ivec2 viewport);
+    // Lays out the frame's interface. Whole-canvas shades are not drawn but returned as the
+    // tint of everything under them (Tint.h), which the elements before them already carry.
+    Tint Prepare(const Engine& engine, const Camera* camera, glm::vec2 canvasSize,
+                 glm::ivec2 viewport);
+    // Draws what Prepare laid out.
+    void Draw(glm::vec2 canvasSize, glm::ivec2 viewport);
+    // Draws a quad of each kind, so that the first interface of play compiles nothing.
+    void WarmUp(glm::vec2 canvasSize, glm::ivec2 viewport);
     bool hasFont() const { return fontTexture != 0; }
 
   private:

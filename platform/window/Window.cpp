@@ -2,6 +2,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/window/Frame.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/ParticleRenderer.h"
 #include "platform/window/SceneRenderer.h"
@@ -147,6 +148,23 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
+void Window::Load(Console& console) {
+    if (loaded) return;
+    loaded = true;
+    ui = std::make_unique<UiRenderer>();
+    std::string error;
+    if (!ui->Init(console, &error)) {
+        console.Error("interface shader: " + error);
+        ui.reset(); // the scene is still drawn
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene->WarmUp(drawableSize);
+    particles->WarmUp(drawableSize);
+    if (ui) ui->WarmUp(canvasSize(), drawableSize);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
+}
+
 void Window::UpdateSizes() {
     SDL_GetWindowSize(Sdl(window), &windowSize.x, &windowSize.y);
     SDL_GL_GetDrawableSize(Sdl(window), &drawableSize.x, &drawableSize.y);
@@ -162,12 +180,7 @@ glm::vec2 Window::ToCanvas(glm::vec2 windowPoint) const {
 }
 
 void Window::PollEvents(Engine& engine) {
-    if (!ui) {
-        // The interface needs the engine's console for its font report, so it starts here.
-        ui = std::make_unique<UiRenderer>();
-        std::string error;
-        if (!ui->Init(engine.console, &error)) engine.console.Error("interface shader: " + error);
-    }
+    Load(engine.console); // once, if the driver has not
     Input& in = engine.input;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -268,15 +281,7 @@ Canvas* Window::LiveCanvas(Engine& engine) {
 
 void Window::Render(Engine& engine) {
     FinishDrawing();
-    glClearColor(0.56f, 0.83f, 1.0f, 1);
-    glDepthMask(GL_TRUE);
-    glViewport(0, 0, drawableSize.x, drawableSize.y);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* live = LiveCamera(engine);
-    if (live && !live->isActiveAndEnabled()) live = nullptr;
-    scene->Draw(engine, live, drawableSize);
-    particles->Draw(engine, live, drawableSize);
-    if (ui) ui->Draw(engine, live, canvasSize(), drawableSize);
+    DrawFrame(engine, LiveCamera(engine), *scene, *particles, ui.get(), canvasSize(), drawableSize);
 }
 
 void Window::Present() {

@@ -29,6 +29,10 @@ class Window {
     // True when a window can be had: an X or Wayland display, or SDL's offscreen driver.
     static bool DisplayAvailable();
     bool Open(const WindowOptions& options, std::string* error);
+    // Everything the window draws with, made ready before the first frame is shown: the
+    // interface's font, and one draw of each program, mesh and texture into the hidden back
+    // buffer, because a software GL compiles a program's code at its first draw.
+    void Load(Console& console);
 
     // Window and input events; pushes pointer and keys into engine.input.
     void PollEvents(Engine& engine);
@@ -68,7 +72,7 @@ class Window {
     void* drawn = nullptr; // GLsync: passes when the last presented frame is drawn
     glm::ivec2 windowSize{0}, drawableSize{0};
     CanvasScaler scaler; // the live canvas's, or the default fit
-    bool closing = false, hidden = false, unfocused = false;
+    bool loaded = false, closing = false, hidden = false, unfocused = false;
     bool mouseDown = false;
     long long activeFinger = -1;
     std::string description;
