@@ -28,6 +28,9 @@ print("  checks %d, bone mismatches %d (worst %d), ledger mismatches %d, stuck w
       "save loads back %s, bones released %d, sold %d"
       % (s["checks"], s["bonesMismatches"], s["worstBonesGap"], s["ledgerMismatches"],
          s["stuckWorkers"], s["saveLoadsBack"], s["bones_released"], s["bones_sold"]))
+print("  ledger (told, mismatches): " + ", ".join(
+    "%s %d, %d" % (k, a["told"], a["mismatches"]) for k, a in s["ledger"].items())
+    + "; money past the game manager at %d checks" % s["unreportedMoney"])
 PY
 done
 exit $status

@@ -5,6 +5,7 @@
 #include "platform/core/SaturatingAdd.h"
 #include "player/PlayerScript.h"
 #include "shell/Corv.h"
+#include <iterator>
 
 using Corvanth::Corv;
 
@@ -24,7 +25,7 @@ void GameManager::CheckHaptic() {
 
 void GameManager::DeveloperKeys() {
     const platform::Input& input = engine().input;
-    if (input.GetKeyDown("m")) AddMoney(100);
+    if (input.GetKeyDown("m")) AddMoney(100, MoneyKind::DeveloperKey);
     if (input.GetKeyDown("b"))
         for (BoneID id : {BoneID::bone1, BoneID::bone2, BoneID::bone3})
             AddBones(20, id);
@@ -32,11 +33,18 @@ void GameManager::DeveloperKeys() {
         PlayerScript::scr->currentWorkPlace->NextStage();
 }
 
-void GameManager::AddMoney(int v) {
+std::string_view MoneyKindName(MoneyKind kind) {
+    static constexpr std::string_view names[] = {"ticket",  "sale",    "blackMarketSale", "hire",
+                                                 "upgrade", "payment", "developerKey"};
+    static_assert(std::size(names) == std::size(kMoneyKinds));
+    return names[size_t(kind)];
+}
+
+void GameManager::AddMoney(int v, MoneyKind kind) {
     if (Corv::SaveData)
         Corv::SaveData->currency = platform::SaturatingAdd(Corv::SaveData->currency, v);
     if (money) money->Refresh(v > 0);
-    onMoneyAdded.Invoke(v);
+    onMoneyAdded.Invoke(v, kind);
 }
 
 void GameManager::AddBones(int v, BoneID boneID) {

@@ -12,6 +12,14 @@ class CameraBrain;
 }
 class ButtonTimer;
 class ElevatorPanelManager;
+
+// What a change of money is for, as the call making it says; the balancing bot's ledger keeps
+// one account per kind. A payment is money given into a pay zone (a bridge).
+enum class MoneyKind { Ticket, Sale, BlackMarketSale, Hire, Upgrade, Payment, DeveloperKey };
+inline constexpr MoneyKind kMoneyKinds[] = {
+    MoneyKind::Ticket,  MoneyKind::Sale,    MoneyKind::BlackMarketSale, MoneyKind::Hire,
+    MoneyKind::Upgrade, MoneyKind::Payment, MoneyKind::DeveloperKey};
+std::string_view MoneyKindName(MoneyKind kind);
 class CurrencyScript;
 class PlayerLevelManager;
 
@@ -42,10 +50,11 @@ class GameManager : public platform::Component {
     // After every change of carried bones, with the amount added; the scene wires the player's
     // bag and counter to it.
     platform::Event<int> onBonesAdded;
-    // After every change of money, with the amount; the balancing bot's ledger listens.
-    platform::Event<int> onMoneyAdded;
+    // After every change of money, with the amount and its kind; the balancing bot's ledger
+    // listens.
+    platform::Event<int, MoneyKind> onMoneyAdded;
 
-    void AddMoney(int v);
+    void AddMoney(int v, MoneyKind kind);
     void AddBones(int v, BoneID boneID);
     int GetBoneCount(BoneID boneID) const;
     // The scene's workplace of a kind of bone.

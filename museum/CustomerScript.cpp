@@ -59,7 +59,9 @@ void CustomerScript::PayMe(int amount) {
     const int64_t product = int64_t(amount) * giveMoney;
     const int money = int(std::clamp<int64_t>(product, std::numeric_limits<int>::min(),
                                               std::numeric_limits<int>::max()));
-    if (GameManager::instance) GameManager::instance->AddMoney(money);
+    if (GameManager::instance)
+        GameManager::instance->AddMoney(money,
+                                        blackMarket ? MoneyKind::BlackMarketSale : MoneyKind::Sale);
     const glm::vec3 at = transform().position();
     if (DamageIndicator::scr)
         DamageIndicator::scr->Show(at + glm::vec3(0, 2, 0) + engine().random.InsideUnitSphere(),

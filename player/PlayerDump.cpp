@@ -1,4 +1,5 @@
 #include "player/PlayerDump.h"
+#include "museum/WorkPlace.h"
 #include "player/JoystickMovement.h"
 #include "player/PlayerScript.h"
 
@@ -11,5 +12,7 @@ void DumpPlayer(const PlayerScript& player, nlohmann::ordered_json& state) {
         {"level", player.playerLevel},
         {"capacity", player.capacityInt},
         {"totalDig", player.totalDig},
-        {"stopMovement", player.joystickMovement && player.joystickMovement->stopMovement}};
+        {"stopMovement", player.joystickMovement && player.joystickMovement->stopMovement},
+        {"island", player.currentWorkPlace ? nlohmann::ordered_json(player.currentWorkPlace->ID)
+                                           : nlohmann::ordered_json(nullptr)}};
 }

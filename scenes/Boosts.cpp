@@ -13,6 +13,7 @@
 #include "scenes/Widgets.h"
 #include "scenes/tuning/TuningReader.h"
 #include "ui/ButtonClick.h"
+#include "ui/UiDump.h"
 #include <cmath>
 #include <vector>
 
@@ -230,7 +231,8 @@ void DumpBoosts(const GameManager& gm, nlohmann::ordered_json& state) {
         boosts.push_back({{"kind", ButtonTimer::PlacementName(b->type)},
                           {"offered", b->canShow && b->Shown() && !running},
                           {"running", running},
-                          {"remaining", std::round(b->Remaining() * 100) / 100}});
+                          {"remaining", std::round(b->Remaining() * 100) / 100},
+                          {"button", ScreenPoint(b->button.Get())}});
     }
     state["boosts"] = boosts;
 }

@@ -6,16 +6,20 @@
 #include "economy/GameManager.h"
 #include "museum/CustomerScript.h"
 #include "museum/DinoStand.h"
+#include "museum/MuseumScript.h"
 #include "museum/WorkPlace.h"
 #include "platform/core/Engine.h"
+#include "player/BridgeScript.h"
 #include "player/PlayerScript.h"
 #include "shell/Corv.h"
 #include "transfers/PayMover.h"
 #include "transfers/PayObject.h"
 #include "transfers/PayPool.h"
+#include "visitors/TicketManager.h"
 #include "workers/EmployerManager.h"
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <unistd.h>
 
 namespace sim {
@@ -34,8 +38,23 @@ double CurrentRssMb() {
 // The counters fed by the game's own events, kept apart so the listeners can outlive nothing.
 struct Audit::Listening {
     int64_t moneyAdded = 0, moneyIn = 0, moneyOut = 0;
+    int64_t told[std::size(kMoneyKinds)] = {};
     long sold = 0;
+    int64_t coinsLanded = 0; // in the pay zones
+    // A customer or black market, with the bones landed there since the audit began.
+    struct Buyer {
+        platform::Ref<CustomerScript> buyer;
+        long landed = 0;
+        int pending = 0; // bones held towards the next sale when the audit began
+    };
+    std::vector<std::unique_ptr<Buyer>> buyers; // the listeners hold their addresses
     platform::Ref<GameManager> gm;
+};
+
+struct Audit::Baseline {
+    std::map<std::string, std::pair<bool, int>> cards; // employer → hired, level
+    int64_t ticketsPaid = 0;                           // in money
+    int64_t coinsFlying = 0;
 };
 
 Audit::Audit(double settleAt) : listening(std::make_unique<Listening>()), settleAt(settleAt) {}
@@ -56,6 +75,44 @@ bool IsBones(PayType t) {
     return t != PayType::Money;
 }
 
+std::vector<const TicketManager*> Desks() {
+    std::vector<const TicketManager*> out;
+    for (const WorkPlace* wp : Places())
+        if (wp->museum)
+            if (const platform::GameObject* desk = wp->museum->gameObject().FindChild("TicketDesk"))
+                if (const auto* t = desk->GetComponent<TicketManager>()) out.push_back(t);
+    return out;
+}
+
+int64_t TicketMoney() {
+    int64_t sum = 0;
+    for (const TicketManager* desk : Desks())
+        sum += int64_t(desk->paid) * desk->costs;
+    return sum;
+}
+
+int64_t CoinsFlying() {
+    int64_t sum = 0;
+    if (PayPool::instance)
+        for (const auto& m : PayPool::instance->payMovers)
+            if (m && m->Flying() && m->payType == PayType::Money) sum += m->value;
+    return sum;
+}
+
+template <class F> void ForEachCard(F&& f) {
+    for (const WorkPlace* wp : Places())
+        for (const auto& card : wp->employers)
+            if (card) f(*card);
+}
+
+int Pending(const CustomerScript& c) {
+    if (!c.payObject) return 0;
+    int have = 0;
+    for (const auto& pay : c.payObject->payTypes)
+        if (IsBones(pay.payType)) have += pay.have;
+    return have;
+}
+
 } // namespace
 
 bool Audit::Attach(const platform::Engine&) {
@@ -64,29 +121,42 @@ bool Audit::Attach(const platform::Engine&) {
     listening->gm = gm;
     moneyStart = Corv::SaveData->currency;
     Listening* l = listening.get();
-    gm->onMoneyAdded.AddListener([l](int v) {
+    gm->onMoneyAdded.AddListener([l](int v, MoneyKind kind) {
         l->moneyAdded += v;
+        l->told[size_t(kind)] += v;
         (v > 0 ? l->moneyIn : l->moneyOut) += std::abs(v);
     });
     for (WorkPlace* wp : Places()) {
         std::vector<CustomerScript*> buyers{wp->customer.Get()};
         if (wp->blackMarket) buyers.push_back(wp->blackMarket->GetComponent<CustomerScript>());
-        for (CustomerScript* c : buyers)
-            if (c && c->payObject)
-                for (auto& pay : c->payObject->payTypes)
-                    if (IsBones(pay.payType)) pay.onReachedEnd.AddListener([l] { ++l->sold; });
+        for (CustomerScript* c : buyers) {
+            if (!c || !c->payObject) continue;
+            auto& b = *l->buyers.emplace_back(
+                std::make_unique<Listening::Buyer>(Listening::Buyer{c, 0, Pending(*c)}));
+            for (auto& pay : c->payObject->payTypes)
+                if (IsBones(pay.payType))
+                    pay.onReachedEnd.AddListener([l, &b] {
+                        ++l->sold;
+                        ++b.landed;
+                    });
+        }
+        if (wp->bridge && wp->bridge->payObject)
+            for (auto& pay : wp->bridge->payObject->payTypes)
+                if (!IsBones(pay.payType)) pay.onReachedEnd.AddListener([l] { ++l->coinsLanded; });
     }
+    start = std::make_unique<Baseline>();
+    ForEachCard([&](const EmployerDisplay& card) {
+        start->cards[card.employerName] = {card.Exist(), card.Level()};
+    });
+    start->ticketsPaid = TicketMoney();
+    start->coinsFlying = CoinsFlying();
     return true;
 }
 
 void Audit::Check(const platform::Engine& engine, double t) {
     if (!listening->gm || !Corv::SaveData) return;
     ++tally.checks;
-    // Money: every change went through the game manager.
-    const int64_t change = int64_t(Corv::SaveData->currency) - moneyStart;
-    if (change != listening->moneyAdded) ++tally.ledgerMismatches;
-    tally.moneyIn = listening->moneyIn;
-    tally.moneyOut = listening->moneyOut;
+    CheckLedger();
 
     // Bones: what the layers have given up is somewhere.
     long released = 0, inStands = 0, lying = 0;
@@ -156,11 +226,52 @@ void Audit::Check(const platform::Engine& engine, double t) {
     (void)engine;
 }
 
+// Money: every change went through the game manager, and each kind by what its objects show.
+void Audit::CheckLedger() {
+    const Listening& l = *listening;
+    int64_t expected[std::size(kMoneyKinds)] = {};
+    auto expect = [&](MoneyKind kind, int64_t v) { expected[size_t(kind)] += v; };
+    expect(MoneyKind::Ticket, TicketMoney() - start->ticketsPaid);
+    for (const auto& b : l.buyers) {
+        if (!b->buyer) continue;
+        const CustomerScript& c = *b->buyer;
+        const int64_t paidFor = b->landed + b->pending - Pending(c); // bones of completed sales
+        expect(c.blackMarket ? MoneyKind::BlackMarketSale : MoneyKind::Sale, paidFor * c.giveMoney);
+    }
+    ForEachCard([&](const EmployerDisplay& card) {
+        const auto was = start->cards[card.employerName];
+        const int hires = int(card.Exist()) - int(was.first);
+        expect(MoneyKind::Hire, -int64_t(hires) * card.costsValue);
+        expect(MoneyKind::Upgrade, -int64_t(card.Level() - was.second) * card.costsValue);
+    });
+    expect(MoneyKind::Payment, -(l.coinsLanded + CoinsFlying() - start->coinsFlying));
+
+    bool wrong = false;
+    for (MoneyKind kind : kMoneyKinds) {
+        Account& a = ledger[std::string(MoneyKindName(kind))];
+        a.told = l.told[size_t(kind)];
+        a.expected = expected[size_t(kind)];
+        if (a.told != a.expected) {
+            ++a.mismatches;
+            wrong = true;
+        }
+    }
+    const int64_t change = int64_t(Corv::SaveData->currency) - moneyStart;
+    if (change != l.moneyAdded) {
+        ++tally.unreported;
+        wrong = true;
+    }
+    tally.ledgerMismatches += wrong;
+    tally.moneyIn = l.moneyIn;
+    tally.moneyOut = l.moneyOut;
+}
+
 nlohmann::ordered_json Audit::Json() const {
     nlohmann::ordered_json j{{"checks", tally.checks},
                              {"bonesMismatches", tally.bonesMismatches},
                              {"worstBonesGap", tally.worstBonesGap},
                              {"ledgerMismatches", tally.ledgerMismatches},
+                             {"unreportedMoney", tally.unreported},
                              {"moneyIn", tally.moneyIn},
                              {"moneyOut", tally.moneyOut},
                              {"bonesSold", tally.bonesSold},
@@ -169,6 +280,12 @@ nlohmann::ordered_json Audit::Json() const {
                              {"rssEndMb", tally.rssEndMb}};
     for (const auto& [k, v] : bones)
         j["bones_" + k] = v;
+    auto& accounts = j["ledger"] = nlohmann::ordered_json::object();
+    for (MoneyKind kind : kMoneyKinds)
+        if (auto it = ledger.find(std::string(MoneyKindName(kind))); it != ledger.end())
+            accounts[it->first] = {{"told", it->second.told},
+                                   {"expected", it->second.expected},
+                                   {"mismatches", it->second.mismatches}};
     return j;
 }
 

@@ -1,12 +1,5 @@
 #include "sim/Bot.h"
-#include "economy/GameManager.h"
-#include "monetisation/ButtonTimer.h"
-#include "museum/WorkPlace.h"
-#include "platform/physics/Collider.h"
-#include "platform/ui/RectTransform.h"
-#include "player/LadderScript.h"
 #include "player/PlayerScript.h"
-#include "workers/EmployerManager.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,7 +10,6 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr glm::vec2 kCanvas{720, 1280};
 constexpr float kReach = 0.3f; // a waypoint counts as reached this close
 
 // Island-local geometry the player sees: the pit with its rim, the museum and its door, the
@@ -121,6 +113,10 @@ glm::vec2 XZ(const json& p) {
     return {p[0].get<float>(), p[2].get<float>()};
 }
 
+glm::vec2 ScreenPoint(const json& p) {
+    return {p[0].get<float>(), p[1].get<float>()};
+}
+
 } // namespace
 
 glm::vec2 Bot::Position() const {
@@ -129,25 +125,21 @@ glm::vec2 Bot::Position() const {
     return {p.x, p.z};
 }
 
+// The island under the player's feet: the one whose pit lies nearest east to west.
 Bot::Island Bot::Here() const {
-    static const char* const ids[] = {"normal", "dune", "ice"};
     Island island;
-    const GameManager* gm = GameManager::instance.Get();
-    const WorkPlace* places[] = {gm ? gm->workplaceNormal.Get() : nullptr,
-                                 gm ? gm->workplaceDune.Get() : nullptr,
-                                 gm ? gm->workplaceIce.Get() : nullptr};
     float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < 3; ++i) {
-        if (!places[i]) continue;
-        const glm::vec3 o = places[i]->transform().position();
+    const json& places = seen["workplaces"];
+    for (size_t i = 0; i < places.size() && i < 3; ++i) {
+        const glm::vec2 o = XZ(places[i]["position"]);
         const float d = std::abs(o.x - Position().x);
         if (d < best) {
             best = d;
-            island.index = i;
-            island.origin = {o.x, o.z};
+            island.index = int(i);
+            island.origin = o;
+            island.id = places[i].value("island", std::string());
         }
     }
-    island.id = ids[island.index];
     island.bones = "bone" + std::to_string(island.index + 1);
     island.payKey = island.index == 0 ? "Bones" : "Bones" + std::to_string(island.index + 1);
     return island;
@@ -301,7 +293,6 @@ void Bot::Steer() {
 
 // Pop-ups, shots and ads: true while the game is not the player's to walk.
 bool Bot::Holding() {
-    platform::Engine& engine = session.engine();
     if (!seen.value("isGame", false)) {
         if (seen.value("scene", 0) == 1) Tap({360, 700}); // the menu: tap to play
         return true;
@@ -309,22 +300,16 @@ bool Bot::Holding() {
     if (!seen["ads"]["showing"].is_null()) return true;
     if (!seen["player"].value("stopMovement", false)) return false;
     // Held by a pop-up (its button answers) or by a camera shot (it ends by itself).
-    if (const platform::GameObject* ok = engine.Find("Close"))
-        Tap(platform::ElementRect(*ok, kCanvas).centre());
+    if (const json& ok = seen["ui"]["close"]; !ok.is_null()) Tap(ScreenPoint(ok));
     return true;
 }
 
+// Every boost button on screen is a reward on offer to a player, running or not.
 void Bot::TapBoosts() {
-    const GameManager* gm = GameManager::instance.Get();
-    if (!gm) return;
-    for (const auto* timer :
-         {gm->speedButton.Get(), gm->bikeButton.Get(), gm->infinityButton.Get()})
-        if (timer && timer->Shown() && timer->button && timer->button->activeInHierarchy()) {
-            auto* rect = timer->button->GetComponent<platform::RectTransform>();
-            if (rect) {
-                Tap(rect->WorldRect(kCanvas).centre());
-                return; // one ad at a time
-            }
+    for (const json& b : seen["boosts"])
+        if (!b["button"].is_null()) {
+            Tap(ScreenPoint(b["button"]));
+            return; // one ad at a time
         }
 }
 
@@ -368,12 +353,10 @@ void Bot::ChooseInPit() {
             Plan(Task::ClimbOut, {o + glm::vec2(0, -5.2f)});
             return;
         }
-        const LadderScript* ladder = PlayerScript::scr && PlayerScript::scr->currentWorkPlace
-                                         ? PlayerScript::scr->currentWorkPlace->ladder.Get()
-                                         : nullptr;
-        const glm::vec3 foot = ladder && ladder->colBot ? ladder->colBot->transform().position()
-                                                        : glm::vec3(o.x - 1.2f, 0, 2.4f);
-        Plan(Task::ClimbOut, {{foot.x, foot.z - 0.9f}}, {0, 1});
+        const json* wp = WorkPlace();
+        const json& bottom = wp ? (*wp)["ladder"]["bottom"] : json();
+        const glm::vec2 foot = bottom.is_array() ? XZ(bottom) : o + glm::vec2(-1.2f, 2.4f);
+        Plan(Task::ClimbOut, {{foot.x, foot.y - 0.9f}}, {0, 1});
         return;
     }
     if (task == Task::Dig && !points.empty()) return;
@@ -455,14 +438,10 @@ void Bot::ChooseOnSurface() {
         for (const json& e : seen["employers"])
             if (e["island"] == island.id && !maxed.count(e.value("name", std::string())))
                 cheapest = std::min(cheapest, e.value("price", cheapest));
-        const WorkPlace* wp =
-            PlayerScript::scr ? PlayerScript::scr->currentWorkPlace.Get() : nullptr;
-        const platform::GameObject* zone =
-            wp && wp->employerManager ? wp->employerManager->gameObject().FindChild("HouseZone")
-                                      : nullptr;
-        if (zone && zone->activeInHierarchy() && money >= cheapest) {
-            const glm::vec3 z = zone->transform.position();
-            Plan(Task::Hire, Route({z.x, z.z}));
+        const json* wp = WorkPlace();
+        const json& house = wp ? (*wp)["house"] : json();
+        if (house.is_array() && money >= cheapest) {
+            Plan(Task::Hire, Route(XZ(house)));
             return;
         }
     }
@@ -472,36 +451,38 @@ void Bot::ChooseOnSurface() {
         Plan(Task::GoDig, Route(island.origin + glm::vec2(0, -4.6f)), {0, 1});
         return;
     }
-    const LadderScript* ladder = PlayerScript::scr && PlayerScript::scr->currentWorkPlace
-                                     ? PlayerScript::scr->currentWorkPlace->ladder.Get()
-                                     : nullptr;
-    const glm::vec3 top = ladder && ladder->colTop ? ladder->colTop->transform().position()
-                                                   : glm::vec3(island.origin.x - 1.2f, 0, 3.9f);
-    auto route = Route({top.x, island.origin.y + 5.2f});
+    const json* wp = WorkPlace();
+    const json& top = wp ? (*wp)["ladder"]["top"] : json();
+    const float ladderX = top.is_array() ? XZ(top).x : island.origin.x - 1.2f;
+    auto route = Route({ladderX, island.origin.y + 5.2f});
     Plan(Task::GoDig, route, {0, -1});
 }
 
 // In the shop: tap the card of each affordable hire or upgrade, one a decision.
 bool Bot::TryHire() {
-    const WorkPlace* wp = PlayerScript::scr ? PlayerScript::scr->currentWorkPlace.Get() : nullptr;
-    if (!wp || !wp->objShop || !wp->objShop->activeInHierarchy()) return false;
     // A new hire before any upgrade, then the least upgraded worker: the card shows which.
-    const EmployerDisplay* best = nullptr;
+    const json* best = nullptr;
+    int bestRank = 0;
     const int money = seen.value("money", 0);
-    for (const auto& card : wp->employers) {
-        if (!card) continue;
-        const bool can = card->objCan && card->objCan->activeInHierarchy();
-        if (!can && money >= card->costsValue) maxed.insert(card->employerName);
+    for (const json& card : seen["employers"]) {
+        if (card["button"].is_null()) continue; // not on screen: the shop is closed
+        const bool can = card.value("offered", false);
+        if (!can && money >= card.value("price", 0)) maxed.insert(card.value("name", ""));
         if (!can) continue;
-        const int rank = card->Exist() ? card->Level() : -1;
-        if (!best || rank < (best->Exist() ? best->Level() : -1)) best = card.Get();
+        const int rank = card.value("hired", false) ? card.value("level", 0) : -1;
+        if (!best || rank < bestRank) {
+            best = &card;
+            bestRank = rank;
+        }
     }
     if (!best) return false;
-    if (const platform::GameObject* buy = best->gameObject().FindChild("Buy")) {
-        Tap(platform::ElementRect(*buy, kCanvas).centre());
-        return true;
-    }
-    return false;
+    Tap(ScreenPoint((*best)["button"]));
+    return true;
+}
+
+// The dump's entry for the workplace the player is at.
+const json* Bot::WorkPlace() const {
+    return Find(seen["workplaces"], "ID", seen["player"].value("island", std::string()));
 }
 
 } // namespace sim

@@ -11,7 +11,8 @@
 //    upgrade the cheapest affordable worker at the house;
 //  - otherwise walk back round the pit to the ladder and go down to dig.
 // Walking steers the stick toward waypoints at the player's own speed, round the pit and the
-// museum walls and in by the door; between decisions only the character's position is read.
+// museum walls and in by the door. The bot reads nothing but the dump, the character's
+// position between decisions, and where the dump says a button is on screen.
 #pragma once
 #include "scenes/Session.h"
 #include <functional>
@@ -65,6 +66,7 @@ class Bot {
     int Bag(const Island& island) const;
     int Capacity() const;
     const nlohmann::ordered_json* Stand(const Island& island) const;
+    const nlohmann::ordered_json* WorkPlace() const;
     const nlohmann::ordered_json* Receiver(const std::string& name, const Island& island) const;
     std::vector<glm::vec2> Route(glm::vec2 to) const;
 

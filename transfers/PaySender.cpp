@@ -53,7 +53,7 @@ int PaySender::GiveValue(PayType type, int v) {
     GameManager* gm = GameManager::instance.Get();
     if (!gm) return 0;
     if (type == PayType::Money)
-        gm->AddMoney(-m);
+        gm->AddMoney(-m, MoneyKind::Payment);
     else if (const BoneKind* kind = KindPaidAs(type))
         gm->AddBones(-m, kind->id);
     return m;

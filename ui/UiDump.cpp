@@ -2,6 +2,9 @@
 #include "economy/CurrencyScript.h"
 #include "economy/GameManager.h"
 #include "economy/PlayerLevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "ui/GameSettings.h"
 #include "ui/PanelManager.h"
@@ -20,4 +23,11 @@ void DumpUi(nlohmann::ordered_json& state) {
     ui["money"] = money ? money->text : "";
     ui["level"] = level ? level->text : "";
     ui["settings"] = {{"sound", GameSettings::sound}, {"haptics", GameSettings::Haptics()}};
+    ui["close"] = ScreenPoint(platform::Engine::Current().Find("Close"));
+}
+
+nlohmann::ordered_json ScreenPoint(const platform::GameObject* element) {
+    if (!element || !element->activeInHierarchy()) return nullptr;
+    const glm::vec2 c = platform::ElementRect(*element, platform::Screen::size).centre();
+    return {c.x, c.y};
 }

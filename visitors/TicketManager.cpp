@@ -26,7 +26,7 @@ void TicketManager::Enter(AiController& visitor) {
 }
 
 void TicketManager::GetMoney() {
-    if (GameManager::instance) GameManager::instance->AddMoney(costs);
+    if (GameManager::instance) GameManager::instance->AddMoney(costs, MoneyKind::Ticket);
     ++paid;
     const AiController* last = aiInside.empty() ? nullptr : aiInside.back().Get();
     if (!last) return;

@@ -62,7 +62,9 @@ float EmployerDisplay::SpeedAt(int level) const {
 
 void EmployerDisplay::Click() {
     if (!Corv::SaveData || Corv::SaveData->currency < costsValue) return;
-    if (GameManager::instance) GameManager::instance->AddMoney(-costsValue);
+    if (GameManager::instance)
+        GameManager::instance->AddMoney(-costsValue,
+                                        Exist() ? MoneyKind::Upgrade : MoneyKind::Hire);
     Upgrade();
 }
 

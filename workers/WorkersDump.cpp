@@ -1,6 +1,7 @@
 #include "workers/WorkersDump.h"
 #include "museum/WorkPlace.h"
 #include "platform/ui/Toggle.h"
+#include "ui/UiDump.h"
 #include "workers/EmployerManager.h"
 #include <array>
 
@@ -34,7 +35,9 @@ void DumpEmployers(const std::vector<const WorkPlace*>& workplaces, nlohmann::or
                                  {"hired", card->Exist()},
                                  {"level", card->Level()},
                                  {"price", card->costsValue},
-                                 {"buildDino", card->buildToggle && card->buildToggle->isOn}});
+                                 {"buildDino", card->buildToggle && card->buildToggle->isOn},
+                                 {"offered", card->objCan && card->objCan->activeInHierarchy()},
+                                 {"button", ScreenPoint(card->gameObject().FindChild("Buy"))}});
         }
         if (!wp->employerManager) continue;
         for (const auto& employer : wp->employerManager->employers) {

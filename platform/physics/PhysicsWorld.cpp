@@ -45,32 +45,63 @@ bool Finite(const Aabb& box) {
 }
 
 // The members of each grid cell by cell key: open addressing over a power-of-two table, since
-// every step looks up several cells per moving collider. A cell once used keeps its (maybe
-// empty) list, so lookups never meet a removal.
+// every step looks up several cells per moving collider. A cell left empty is erased, or the
+// table would grow without end as the pits go deeper; its list keeps its storage for the next
+// new cell, so a collider moving between cells allocates nothing once warmed up.
 class CellTable {
   public:
     const std::vector<int>* Find(uint64_t key) const {
-        if (keys.empty()) return nullptr;
-        for (size_t i = Home(key);; i = (i + 1) & mask()) {
-            if (keys[i] == key) return &lists[size_t(at[i])];
-            if (keys[i] == kFree) return nullptr;
-        }
+        const size_t i = Slot(key);
+        return i != kNone ? &lists[size_t(at[i])] : nullptr;
     }
     std::vector<int>& operator[](uint64_t key) {
-        if (2 * (lists.size() + 1) > keys.size()) Grow();
+        if (2 * (live + 1) > keys.size()) Grow();
         size_t i = Home(key);
         for (; keys[i] != kFree; i = (i + 1) & mask())
             if (keys[i] == key) return lists[size_t(at[i])];
         keys[i] = key;
-        at[i] = int(lists.size());
-        return lists.emplace_back();
+        if (spare.empty()) {
+            at[i] = int(lists.size());
+            lists.emplace_back();
+        } else {
+            at[i] = spare.back();
+            spare.pop_back();
+        }
+        ++live;
+        return lists[size_t(at[i])];
     }
     std::vector<int>* FindMutable(uint64_t key) { return const_cast<std::vector<int>*>(Find(key)); }
+    // Removes an empty cell; later probes are shifted back so no lookup meets a gap.
+    void Erase(uint64_t key) {
+        size_t i = Slot(key);
+        if (i == kNone) return;
+        spare.push_back(at[i]);
+        --live;
+        keys[i] = kFree;
+        for (size_t j = (i + 1) & mask(); keys[j] != kFree; j = (j + 1) & mask()) {
+            const size_t home = Home(keys[j]);
+            const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays) continue;
+            keys[i] = keys[j];
+            at[i] = at[j];
+            keys[j] = kFree;
+            i = j;
+        }
+    }
+    size_t size() const { return live; }
 
   private:
     static constexpr uint64_t kFree = ~uint64_t(0); // cell keys use 63 bits
+    static constexpr size_t kNone = ~size_t(0);
     size_t mask() const { return keys.size() - 1; }
     size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask(); }
+    size_t Slot(uint64_t key) const {
+        if (keys.empty()) return kNone;
+        for (size_t i = Home(key);; i = (i + 1) & mask()) {
+            if (keys[i] == key) return i;
+            if (keys[i] == kFree) return kNone;
+        }
+    }
     void Grow() {
         const std::vector<uint64_t> oldKeys = std::move(keys);
         const std::vector<int> oldAt = std::move(at);
@@ -88,6 +119,8 @@ class CellTable {
     std::vector<uint64_t> keys;
     std::vector<int> at; // index into lists
     std::vector<std::vector<int>> lists;
+    std::vector<int> spare; // lists of erased cells, empty, for reuse
+    size_t live = 0;
 };
 
 } // namespace
@@ -209,8 +242,11 @@ struct PhysicsWorld::State {
         for (int x = s.cellMin.x; x <= s.cellMax.x; ++x)
             for (int y = s.cellMin.y; y <= s.cellMax.y; ++y)
                 for (int z = s.cellMin.z; z <= s.cellMax.z; ++z) {
-                    if (std::vector<int>* members = g.cells.FindMutable(CellKey(x, y, z)))
+                    const uint64_t key = CellKey(x, y, z);
+                    if (std::vector<int>* members = g.cells.FindMutable(key)) {
                         std::erase(*members, index);
+                        if (members->empty()) g.cells.Erase(key);
+                    }
                 }
     }
 
@@ -300,6 +336,10 @@ PhysicsWorld::~PhysicsWorld() {
 
 size_t PhysicsWorld::colliderCount() const {
     return state->live;
+}
+
+size_t PhysicsWorld::gridCellCount() const {
+    return state->grids[State::kSolid].cells.size() + state->grids[State::kTrigger].cells.size();
 }
 
 // --------------------------------------------------------------------------- registration

@@ -76,6 +76,8 @@ class PhysicsWorld {
                                std::vector<geometry::Shape>& out) const;
 
     size_t colliderCount() const;
+    // Cells of the static grids that held a collider as of the last step (it keeps no others).
+    size_t gridCellCount() const;
 
   private:
     friend class Collider;

@@ -26,12 +26,18 @@ std::string AnalyticsText(const AnalyticsValue& value) {
 
 void ProgressionAnalytics::NewProgressionEvent(Status status, const std::string& name,
                                                const AnalyticsParams& fields) {
-    sentEvents.push_back({"progression", status, name, fields});
+    Keep({"progression", status, name, fields});
 }
 
 void ProgressionAnalytics::NewDesignEvent(const std::string& eventId,
                                           const AnalyticsParams& fields) {
-    sentEvents.push_back({"design", Status::Start, eventId, fields});
+    Keep({"design", Status::Start, eventId, fields});
+}
+
+void ProgressionAnalytics::Keep(Sent sent) {
+    sentEvents.push_back(std::move(sent));
+    if (sentEvents.size() > kKeep)
+        sentEvents.erase(sentEvents.begin(), sentEvents.begin() + kKeep / 10);
 }
 
 EventStream::EventStream(Console& console, std::filesystem::path file)

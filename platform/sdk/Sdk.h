@@ -53,7 +53,8 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 std::string AnalyticsText(const AnalyticsValue& value); // booleans read "True" / "False"
 
 // Progression analytics: start/complete/fail progressions and design events. The stand-in keeps
-// what it was sent, for tests and the state dump.
+// the latest kKeep events it was sent, for tests and the state dump; every ad a long session
+// watches sends some, and past kKeep the oldest tenth goes.
 class ProgressionAnalytics {
   public:
     enum class Status { Start, Complete, Fail };
@@ -68,8 +69,10 @@ class ProgressionAnalytics {
     void NewProgressionEvent(Status status, const std::string& name, const AnalyticsParams& fields);
     void NewDesignEvent(const std::string& eventId, const AnalyticsParams& fields);
     const std::vector<Sent>& sent() const { return sentEvents; }
+    static constexpr size_t kKeep = 10000;
 
   private:
+    void Keep(Sent sent);
     bool initialized = false;
     std::vector<Sent> sentEvents;
 };

@@ -21,14 +21,18 @@ struct Economy : PlayerFixture, ::testing::Test {
 
 TEST_F(Economy, MoneyChangesOnlyThroughTheHubAndIsNotGuarded) {
     save().currency = 30;
-    gm->AddMoney(-50);
+    std::vector<std::pair<int, MoneyKind>> heard;
+    gm->onMoneyAdded.AddListener([&](int v, MoneyKind kind) { heard.push_back({v, kind}); });
+    gm->AddMoney(-50, MoneyKind::Payment);
     EXPECT_EQ(save().currency, -20);
     EXPECT_EQ(money->shown, -20);
     EXPECT_FALSE(money->lastGrown);
-    gm->AddMoney(0);
+    gm->AddMoney(0, MoneyKind::Hire);
     EXPECT_FALSE(money->lastGrown); // refreshed as a decrease
-    gm->AddMoney(5);
+    gm->AddMoney(5, MoneyKind::Sale);
     EXPECT_TRUE(money->lastGrown);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, MoneyKind>>{
+                         {-50, MoneyKind::Payment}, {0, MoneyKind::Hire}, {5, MoneyKind::Sale}}));
 }
 
 TEST_F(Economy, BonesOfAnotherKindLeaveTheShownCountAlone) {

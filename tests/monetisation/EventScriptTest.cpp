@@ -34,6 +34,19 @@ TEST(AnalyticsEcho, Format) {
     EXPECT_EQ(GameManager::GetString("x", {}), "x");
 }
 
+// Every ad of a long session sends events: the stand-in keeps only the latest of them.
+TEST(AnalyticsStandIn, KeepsTheLatestEventsOfALongSession) {
+    platform::ProgressionAnalytics analytics;
+    const size_t sent = platform::ProgressionAnalytics::kKeep * 3 + 7;
+    for (size_t i = 0; i < sent; ++i)
+        analytics.NewDesignEvent("ad" + std::to_string(i), {});
+    EXPECT_LE(analytics.sent().size(), platform::ProgressionAnalytics::kKeep);
+    EXPECT_GE(analytics.sent().size(), platform::ProgressionAnalytics::kKeep * 9 / 10);
+    EXPECT_EQ(analytics.sent().back().name, "ad" + std::to_string(sent - 1));
+    EXPECT_EQ(analytics.sent().front().name, "ad" + std::to_string(sent - analytics.sent().size()))
+        << "the oldest go, in order";
+}
+
 TEST_F(Analytics, CustomEventGoesToBothSdksAndTheConsole) {
     StartInGame();
     events().CustomEvent("stage", {{"island", std::string("dune")}});

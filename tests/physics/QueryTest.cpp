@@ -70,3 +70,32 @@ TEST(PhysicsQueries, RaycastHitsTheNearestSolidCollider) {
     EXPECT_FALSE(
         f.world().Raycast({0, 1, 0}, {0, 1, 0}, std::numeric_limits<float>::infinity(), &hit));
 }
+
+// The pits go deeper as long as the game is played: the static grid keeps only the cells that
+// hold something, and the cells left in its table stay findable when their neighbours go.
+TEST(PhysicsQueries, StaticGridDropsTheCellsLeftEmpty) {
+    PhysicsFixture f;
+    auto centre = [](int i) { return glm::vec3(float(i % 12) * 4 + 1, 1, float(i / 12) * 4 + 1); };
+    auto found = [&](glm::vec3 at) {
+        std::vector<geometry::Shape> out;
+        f.world().CollectStaticGeometry({at - 0.2f, at + 0.2f}, out);
+        return out.size();
+    };
+    std::vector<BoxCollider*> boxes; // one grid cell each
+    for (int i = 0; i < 120; ++i)
+        boxes.push_back(f.Box("Box" + std::to_string(i), centre(i), {1, 1, 1}));
+    f.Steps(1);
+    EXPECT_EQ(f.world().gridCellCount(), 120u);
+
+    for (int i = 0; i < 120; i += 3)
+        boxes[size_t(i)]->gameObject().SetActive(false);
+    BoxCollider* sinking = boxes[1];
+    for (int step = 0; step < 300; ++step) { // down one cell a step, as a layer going deeper
+        sinking->transform().localPosition.y -= 2;
+        f.Steps(1);
+    }
+    EXPECT_EQ(f.world().gridCellCount(), 80u);
+    for (int i = 2; i < 120; ++i)
+        EXPECT_EQ(found(centre(i)), i % 3 ? 1u : 0u) << "box " << i;
+    EXPECT_EQ(found(sinking->transform().position()), 1u);
+}

@@ -85,7 +85,7 @@ TEST_F(ExtremeSave, PlaysOnFromEveryExtremeNumber) {
         }
         // Payments both ways, far beyond what the counters hold.
         for (const int amount : {kMax, -kMax, 1, -1}) {
-            gm.AddMoney(amount);
+            gm.AddMoney(amount, MoneyKind::DeveloperKey);
             for (BoneID b : {BoneID::bone1, BoneID::bone2, BoneID::bone3})
                 gm.AddBones(amount, b);
             Frames(1);

@@ -45,16 +45,20 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
               (std::vector<std::string>{"adText", "banner", "placement", "showing"}));
     ASSERT_EQ(state["boosts"].size(), 3u);
     EXPECT_EQ(Keys(state["boosts"][0]),
-              (std::vector<std::string>{"kind", "offered", "remaining", "running"}));
+              (std::vector<std::string>{"button", "kind", "offered", "remaining", "running"}));
+    EXPECT_TRUE(state["boosts"][0]["button"].is_null()) << "no boost offered at the start";
     ASSERT_EQ(state["employers"].size(), 9u) << "the three cards of each island's house";
     EXPECT_EQ(Keys(state["employers"][0]),
-              (std::vector<std::string>{"buildDino", "hired", "island", "level", "name", "price"}));
+              (std::vector<std::string>{"buildDino", "button", "hired", "island", "level", "name",
+                                        "offered", "price"}));
+    EXPECT_TRUE(state["employers"][0]["button"].is_null()) << "the shop is closed";
     EXPECT_EQ(state["workers"], nlohmann::json::array()) << "nobody hired in a fresh game";
     EXPECT_EQ(Keys(state["ui"]),
-              (std::vector<std::string>{"level", "money", "panels", "settings"}));
+              (std::vector<std::string>{"close", "level", "money", "panels", "settings"}));
     EXPECT_EQ(Keys(state["player"]),
-              (std::vector<std::string>{"capacity", "level", "position", "status", "stopMovement",
-                                        "totalDig"}));
+              (std::vector<std::string>{"capacity", "island", "level", "position", "status",
+                                        "stopMovement", "totalDig"}));
+    EXPECT_EQ(state["player"]["island"], state["workplaces"][0]["ID"]) << "he starts on the first";
     ASSERT_EQ(state["receivers"].size(), 24u)
         << "the 7 + 5 + 4 stands of the three museums, each island's customer and black market, "
            "two bridges";
@@ -81,8 +85,14 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     EXPECT_EQ(Keys(state["bones"]), (std::vector<std::string>{"bone1", "bone2", "bone3"}));
     ASSERT_EQ(state["workplaces"].size(), 3u);
     EXPECT_EQ(Keys(state["workplaces"][0]),
-              (std::vector<std::string>{"ID", "bonesHidden", "bricksLeft", "island", "stage"}));
+              (std::vector<std::string>{"ID", "bonesHidden", "bricksLeft", "house", "island",
+                                        "ladder", "position", "stage"}));
     EXPECT_EQ(state["workplaces"][0]["island"], "normal");
+    EXPECT_GT(state["workplaces"][1]["position"][0], state["workplaces"][0]["position"][0])
+        << "dune lies east of normal";
+    EXPECT_EQ(Keys(state["workplaces"][0]["ladder"]), (std::vector<std::string>{"bottom", "top"}));
+    EXPECT_EQ(state["workplaces"][0]["ladder"]["top"].size(), 3u);
+    EXPECT_TRUE(state["workplaces"][0]["house"].is_null()) << "the house appears at stage 3";
     EXPECT_EQ(Keys(state["console"][0]), (std::vector<std::string>{"level", "t", "text"}));
     ASSERT_FALSE(state["visitors"].empty());
     EXPECT_EQ(Keys(state["visitors"][0]),

@@ -155,7 +155,7 @@ TEST_F(Hud, MoneyDumpIsTheTextAsDrawn) {
     StartInGame();
     Frames(30);
     Tap({360, 900});
-    GameManager::instance->AddMoney(1000);
+    GameManager::instance->AddMoney(1000, MoneyKind::DeveloperKey);
     EXPECT_EQ(Ui()["money"], "1000");
 }
 
