@@ -5,10 +5,13 @@
 #include "scenes/Session.h"
 #include "sim/Run.h"
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +38,18 @@ fs::path PlotScript() {
     for (const fs::path& dir : {exeDir / "tools", exeDir.parent_path() / "tools"})
         if (fs::exists(dir / "pacing-plot.py")) return dir / "pacing-plot.py";
     return {};
+}
+
+// Runs the plotting script with its arguments as they are: no shell reads the folder's name.
+bool DrawReport(const fs::path& script, const fs::path& dir) {
+    std::string scriptArg = script.string(), dirArg = dir.string();
+    char* args[] = {scriptArg.data(), dirArg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, scriptArg.c_str(), nullptr, nullptr, args, environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -69,6 +84,12 @@ int main(int argc, char** argv) {
     const fs::path data = dir / "save";
     fs::remove_all(data, ec);
     fs::create_directories(data, ec);
+
+    // Without the shipped assets the game falls back to its built-in defaults, which is not the
+    // game the bot is meant to measure.
+    const fs::path assets = assetsDir.empty() ? scenes::DefaultAssetsDir() : fs::path(assetsDir);
+    if (!fs::is_regular_file(assets / "Tuning.json"))
+        return Fail("no game assets in " + assets.string() + "; pass --assets DIR");
 
     sim::RunOptions options;
     options.seconds = hours * 3600;
@@ -124,8 +145,7 @@ int main(int argc, char** argv) {
     if (plot) {
         const fs::path script = PlotScript();
         if (script.empty()) return Fail("tools/pacing-plot.py not found beside the executable");
-        const std::string command = "'" + script.string() + "' '" + dir.string() + "'";
-        if (std::system(command.c_str()) != 0) return Fail("the report could not be drawn");
+        if (!DrawReport(script, dir)) return Fail("the report could not be drawn");
     }
     return 0;
 }
