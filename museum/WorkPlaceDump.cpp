@@ -23,6 +23,20 @@ nlohmann::ordered_json HouseZone(const WorkPlace& wp) {
                                              : nlohmann::ordered_json(nullptr);
 }
 
+// Where a rider walks in at the rim and pushes up at the bottom; null until it is shown.
+nlohmann::ordered_json Elevator(const WorkPlace& wp) {
+    const ElevatorScript* elevator = wp.elevator.Get();
+    if (!elevator || !elevator->gameObject().activeInHierarchy())
+        return nlohmann::ordered_json(nullptr);
+    const platform::GameObject* top = nullptr;
+    for (const platform::GameObject* child : elevator->gameObject().children())
+        if (child->tag == "EleTop") top = child;
+    return {{"top", top ? Point(top->transform.position()) : nlohmann::ordered_json(nullptr)},
+            {"bottom", elevator->trBotCollider
+                           ? Point(elevator->trBotCollider->transform.position())
+                           : nlohmann::ordered_json(nullptr)}};
+}
+
 } // namespace
 
 void DumpWorkPlaces(const GameManager& gm, nlohmann::ordered_json& state) {
@@ -42,6 +56,7 @@ void DumpWorkPlaces(const GameManager& gm, nlohmann::ordered_json& state) {
              {"ladder",
               {{"top", Where(wp->ladder ? wp->ladder->colTop.Get() : nullptr)},
                {"bottom", Where(wp->ladder ? wp->ladder->colBot.Get() : nullptr)}}},
+             {"elevator", Elevator(*wp)},
              {"house", HouseZone(*wp)}});
     }
 }

@@ -53,6 +53,10 @@ bool Crosses(glm::vec2 a, glm::vec2 b, const Box& box) {
     return true;
 }
 
+bool Inside(glm::vec2 p, const Box& box) {
+    return p.x > box.min.x && p.x < box.max.x && p.y > box.min.y && p.y < box.max.y;
+}
+
 bool Clear(glm::vec2 a, glm::vec2 b) {
     for (const Box& box : kObstacles)
         if (Crosses(a, b, box)) return false;
@@ -107,6 +111,14 @@ const json* Find(const json& list, const char* key, const std::string& value) {
     for (const json& e : list)
         if (e.value(key, std::string()) == value) return &e;
     return nullptr;
+}
+
+// A workplace's lift, once it is shown.
+const json* Lift(const json* workplace) {
+    if (!workplace || !workplace->contains("elevator")) return nullptr;
+    const json& lift = (*workplace)["elevator"];
+    return lift.is_object() && lift["top"].is_array() && lift["bottom"].is_array() ? &lift
+                                                                                   : nullptr;
 }
 
 glm::vec2 XZ(const json& p) {
@@ -206,6 +218,11 @@ std::vector<glm::vec2> Bot::Route(glm::vec2 to) const {
             path = ToDoorInside(from);
             path.push_back(kDoorOut);
             from = kDoorOut;
+        }
+        // Off the rim by the ladder and lift tops first, north, clear of the lift's entry.
+        if (Inside(from, kObstacles[0])) {
+            from = {from.x, kCorners[2].y};
+            path.push_back(from);
         }
         const glm::vec2 outdoorEnd = toInside ? kDoorOut : to;
         const auto out = Outdoors(from, outdoorEnd);
@@ -353,8 +370,10 @@ void Bot::ChooseInPit() {
             Plan(Task::ClimbOut, {o + glm::vec2(0, -5.2f)});
             return;
         }
+        // Up by the lift once it is there (a deep pit's ladder takes minutes), else the ladder.
         const json* wp = WorkPlace();
-        const json& bottom = wp ? (*wp)["ladder"]["bottom"] : json();
+        const json* lift = Lift(wp);
+        const json& bottom = lift ? (*lift)["bottom"] : wp ? (*wp)["ladder"]["bottom"] : json();
         const glm::vec2 foot = bottom.is_array() ? XZ(bottom) : o + glm::vec2(-1.2f, 2.4f);
         Plan(Task::ClimbOut, {{foot.x, foot.y - 0.9f}}, {0, 1});
         return;
@@ -440,7 +459,7 @@ void Bot::ChooseOnSurface() {
                 cheapest = std::min(cheapest, e.value("price", cheapest));
         const json* wp = WorkPlace();
         const json& house = wp ? (*wp)["house"] : json();
-        if (house.is_array() && money >= cheapest) {
+        if (house.is_array() && money - Reserve(island) >= cheapest) {
             Plan(Task::Hire, Route(XZ(house)));
             return;
         }
@@ -452,10 +471,27 @@ void Bot::ChooseOnSurface() {
         return;
     }
     const json* wp = WorkPlace();
-    const json& top = wp ? (*wp)["ladder"]["top"] : json();
+    const json* lift = Lift(wp);
+    const json& top = lift ? (*lift)["top"] : wp ? (*wp)["ladder"]["top"] : json();
     const float ladderX = top.is_array() ? XZ(top).x : island.origin.x - 1.2f;
     auto route = Route({ladderX, island.origin.y + 5.2f});
     Plan(Task::GoDig, route, {0, -1});
+}
+
+// Money kept for the island's next bridge once it is for sale, as soon as the island has a
+// worker: the next island is worth more than another upgrade here.
+int Bot::Reserve(const Island& island) const {
+    bool working = false;
+    for (const json& e : seen["employers"])
+        working = working || (e["island"] == island.id && e.value("hired", false));
+    if (!working) return 0;
+    for (const json& b : seen["bridges"]) {
+        if (b["from"] != island.id || !b.value("unlocked", false) || b.value("bought", false))
+            continue;
+        const json* r = Find(seen["receivers"], "id", b.value("receiver", std::string()));
+        if (r) return (*r)["need"].value("Money", 0) - (*r)["have"].value("Money", 0);
+    }
+    return 0;
 }
 
 // In the shop: tap the card of each affordable hire or upgrade, one a decision.
@@ -464,11 +500,12 @@ bool Bot::TryHire() {
     const json* best = nullptr;
     int bestRank = 0;
     const int money = seen.value("money", 0);
+    const int spare = money - Reserve(Here());
     for (const json& card : seen["employers"]) {
         if (card["button"].is_null()) continue; // not on screen: the shop is closed
         const bool can = card.value("offered", false);
         if (!can && money >= card.value("price", 0)) maxed.insert(card.value("name", ""));
-        if (!can) continue;
+        if (!can || spare < card.value("price", 0)) continue;
         const int rank = card.value("hired", false) ? card.value("level", 0) : -1;
         if (!best || rank < bestRank) {
             best = &card;

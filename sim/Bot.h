@@ -4,12 +4,14 @@
 //  - tap to play; tap "OK" on any pop-up that holds him; wait out camera shots and ads (the
 //    ad network's stand-in plays every ad to its end);
 //  - take a rewarded boost as soon as its button is offered;
-//  - in the pit: dig row by row until the bag is full, then climb out by the ladder;
+//  - in the pit: dig row by row until the bag is full, then ride up in the lift once it is
+//    there (a deep pit's ladder takes minutes), or else climb out by the ladder;
 //  - on the surface with bones: deliver to the open stand of this island that needs the most,
 //    or sell them to the customer when no stand needs them;
 //  - with money: buy the next bridge when it is open for sale and affordable, else hire or
-//    upgrade the cheapest affordable worker at the house;
-//  - otherwise walk back round the pit to the ladder and go down to dig.
+//    upgrade the cheapest affordable worker at the house; once the island has a worker and
+//    its bridge is for sale, only with the money beyond the bridge's price;
+//  - otherwise walk back round the pit to the lift or the ladder and go down to dig.
 // Walking steers the stick toward waypoints at the player's own speed, round the pit and the
 // museum walls and in by the door. The bot reads nothing but the dump, the character's
 // position between decisions, and where the dump says a button is on screen.
@@ -59,6 +61,7 @@ class Bot {
     void ChooseInPit();
     void ChooseOnSurface();
     bool TryHire();
+    int Reserve(const Island& island) const;
     void TapBoosts();
 
     Island Here() const;

@@ -169,6 +169,20 @@ TEST_F(FirstIsland, TheElevatorPanelFreezesThePlayerUntilItsButtonIsTapped) {
     DigTheLayer();
     EXPECT_EQ(workPlace().stageNumber, needStage + 1);
     EXPECT_FALSE(player().joystickMovement->stopMovement);
+
+    // The dump says where to ride: pushing up at its bottom carries him to the rim.
+    const auto elevator = scenes::DumpState(engine())["workplaces"][0]["elevator"];
+    ASSERT_TRUE(elevator["bottom"].is_array() && elevator["top"].is_array()) << elevator;
+    EXPECT_LT(elevator["bottom"][1].get<float>(), elevator["top"][1].get<float>() - 1);
+    ASSERT_TRUE(WalkTo(
+        {elevator["bottom"][0], elevator["bottom"][2]}, 10,
+        [&] { return player().joystickMovement->stopMovement; }, 0.4f));
+    engine().input.SetStick({0, 1});
+    EXPECT_TRUE(Until([&] { return player().joystickMovement->stopMovement; }, 2)) << "rides";
+    engine().input.SetStick({0, 0});
+    EXPECT_TRUE(Until([&] { return !player().joystickMovement->stopMovement; }, 5));
+    EXPECT_EQ(player().status, PlayerScript::Status::Ground);
+    EXPECT_GT(pos().y, elevator["top"][1].get<float>() - 1.5f) << "on the rim";
 }
 
 // Deep in the pit, and on the way up its ladder, nothing stands between the camera and him.

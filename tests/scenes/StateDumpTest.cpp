@@ -85,14 +85,15 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     EXPECT_EQ(Keys(state["bones"]), (std::vector<std::string>{"bone1", "bone2", "bone3"}));
     ASSERT_EQ(state["workplaces"].size(), 3u);
     EXPECT_EQ(Keys(state["workplaces"][0]),
-              (std::vector<std::string>{"ID", "bonesHidden", "bricksLeft", "house", "island",
-                                        "ladder", "position", "stage"}));
+              (std::vector<std::string>{"ID", "bonesHidden", "bricksLeft", "elevator", "house",
+                                        "island", "ladder", "position", "stage"}));
     EXPECT_EQ(state["workplaces"][0]["island"], "normal");
     EXPECT_GT(state["workplaces"][1]["position"][0], state["workplaces"][0]["position"][0])
         << "dune lies east of normal";
     EXPECT_EQ(Keys(state["workplaces"][0]["ladder"]), (std::vector<std::string>{"bottom", "top"}));
     EXPECT_EQ(state["workplaces"][0]["ladder"]["top"].size(), 3u);
     EXPECT_TRUE(state["workplaces"][0]["house"].is_null()) << "the house appears at stage 3";
+    EXPECT_TRUE(state["workplaces"][0]["elevator"].is_null()) << "it appears at its stage";
     EXPECT_EQ(Keys(state["console"][0]), (std::vector<std::string>{"level", "t", "text"}));
     ASSERT_FALSE(state["visitors"].empty());
     EXPECT_EQ(Keys(state["visitors"][0]),

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Five game minutes of the bot (tickets and a hire), with a fault slipped into the economy half
+// Seven game minutes of the bot (tickets and a hire), with a fault slipped into the economy half
 // way: each kind of money change has its own account, so a wrong amount shows in its own kind
 // even when another kind makes the total come out right.
 TEST(Ledger, AWrongAmountShowsInItsOwnKind) {
@@ -38,7 +38,7 @@ TEST(Ledger, AWrongAmountShowsInItsOwnKind) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir data;
         sim::RunOptions options;
-        options.seconds = 300;
+        options.seconds = 420;
         options.dataDir = data.path;
         options.assetsDir = BONEPIT_TEST_ASSETS;
         options.reload = false;
