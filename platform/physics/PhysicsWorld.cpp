@@ -399,7 +399,6 @@ geometry::Shape PhysicsWorld::CurrentShape(int slot) const {
 // current. A collider whose hierarchy, parameters and bodies are as they were keeps its shape.
 void PhysicsWorld::Refresh() const {
     State& st = *state;
-    const Transform::HoldStill still; // placing colliders moves nothing
     if (st.enabledBodiesEpoch != st.bodyEpoch) {
         st.enabledBodies.clear();
         for (Rigidbody* body : st.bodies)
