@@ -119,6 +119,7 @@ struct PhysicsWorld::State {
         Collider::Parameters parameters{};
         bool trigger = false;
         uint64_t bodyEpoch = 0;
+        uint64_t placedRound = 0; // the trigger round in which it was last placed anew
         // Per side told (own object, body object): the trigger call-ins every component there
         // leaves to the base, as of `heard` components attached. A component's unused marks
         // never go away, so while none is attached those call-ins need no look at the list.
@@ -157,9 +158,14 @@ struct PhysicsWorld::State {
     Grid grids[2];
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
-    std::vector<Pair> pairs;                 // overlapping last step, sorted
-    std::vector<Pair> nowPairs;              // this step's, while they are found
-    uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
+    std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
+    std::unordered_map<const Rigidbody*, size_t> bodyIndex; // into `bodies`, as of its epoch
+    std::vector<Pair> pairs;                                // overlapping last step, sorted
+    std::vector<Pair> nowPairs;                             // this step's, while they are found
+    std::vector<Pair> keptPairs, freshPairs;                // of unmoved colliders, and the rest
+    uint64_t triggerRound = 1; // bumped as each step's pairs are settled
+    bool staticsPlaced = true; // some static collider placed anew this round
+    uint64_t staticEpoch = 0;  // bumped whenever static geometry changes
     // Working storage kept from step to step, so a step allocates nothing once warmed up.
     struct Ball {
         glm::vec3 offset;
@@ -401,8 +407,11 @@ void PhysicsWorld::Refresh() const {
     State& st = *state;
     if (st.enabledBodiesEpoch != st.bodyEpoch) {
         st.enabledBodies.clear();
-        for (Rigidbody* body : st.bodies)
-            st.enabledBodies.emplace(&body->gameObject(), body);
+        st.bodyIndex.clear();
+        for (size_t i = 0; i < st.bodies.size(); ++i) {
+            st.enabledBodies.emplace(&st.bodies[i]->gameObject(), st.bodies[i]);
+            st.bodyIndex.emplace(st.bodies[i], i);
+        }
         st.enabledBodiesEpoch = st.bodyEpoch;
     }
     auto enabledBodyOf = [&](const GameObject* o) -> Rigidbody* {
@@ -411,9 +420,13 @@ void PhysicsWorld::Refresh() const {
     };
 
     st.bodySlots.clear();
-    st.bodyBalls.resize(st.bodies.size()); // kept, with their storage, from step to step
+    // Kept, with their storage, from step to step.
+    st.bodyBalls.resize(st.bodies.size());
+    st.bodyParts.resize(st.bodies.size());
     for (std::vector<int>& balls : st.bodyBalls)
         balls.clear();
+    for (std::vector<int>& parts : st.bodyParts)
+        parts.clear();
     for (State::Grid& g : st.grids)
         g.any = false;
     for (size_t i = 0; i < st.slots.size(); ++i) {
@@ -429,6 +442,8 @@ void PhysicsWorld::Refresh() const {
         s.gone = Doomed(c);
 
         if (!same) {
+            if (s.grid >= 0) st.staticsPlaced = true; // static until now
+            s.placedRound = st.triggerRound;
             s.bodyObject = nullptr;
             for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
                 if (st.carriers.count(o)) s.bodyObject = o;
@@ -439,6 +454,7 @@ void PhysicsWorld::Refresh() const {
             s.body = s.bodyObject ? enabledBodyOf(s.bodyObject) : nullptr;
             s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
             s.box = s.shape.Bounds();
+            if (!s.bodyObject && !s.gone) st.staticsPlaced = true;
         }
 
         const bool isStatic = !s.bodyObject && !s.gone;
@@ -473,9 +489,10 @@ void PhysicsWorld::Refresh() const {
     st.SortBySerial(st.bodySlots);
     for (int index : st.bodySlots) {
         const State::Slot& s = st.slots[size_t(index)];
-        if (!s.body || s.collider->isTrigger) continue;
-        const auto at = std::find(st.bodies.begin(), st.bodies.end(), s.body);
-        st.bodyBalls[size_t(at - st.bodies.begin())].push_back(index);
+        if (!s.body) continue;
+        const size_t at = st.bodyIndex.at(s.body);
+        st.bodyParts[at].push_back(index);
+        if (!s.collider->isTrigger) st.bodyBalls[at].push_back(index);
     }
     st.dirty = false;
 }
@@ -608,12 +625,14 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
 
     tr.SetPosition(pos);
     tr.SetRotation(rot);
-    for (int slot : st.bodySlots) {
+    for (int slot : st.bodyParts[index]) {
         State::Slot& s = st.slots[size_t(slot)];
-        if (s.body != &rb) continue;
+        const uint64_t version = s.collider->transform().WorldVersion();
+        if (version == s.worldVersion) continue; // came to rest exactly where it was
         s.shape = s.collider->ShapeFor(s.collider->transform().LocalToWorldMatrix());
         s.box = s.shape.Bounds();
-        s.worldVersion = s.collider->transform().WorldVersion();
+        s.worldVersion = version;
+        s.placedRound = st.triggerRound;
     }
 
     const bool still =
@@ -631,10 +650,25 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
 
 // ------------------------------------------------------------------------------- triggers
 
+// A pair of two colliders not placed anew since the last step overlaps exactly as it did then,
+// so only pairs with a moved collider are looked for; when static geometry moved, all are.
 void PhysicsWorld::UpdateTriggers() {
     State& st = *state;
-    std::vector<Pair>& now = st.nowPairs;
-    now.clear();
+    const uint64_t round = st.triggerRound;
+    const bool all = st.staticsPlaced;
+    const auto placed = [&](int x) { return all || st.slots[size_t(x)].placedRound == round; };
+    std::vector<Pair>& kept = st.keptPairs;
+    kept.clear();
+    if (!all)
+        for (const Pair& p : st.pairs) {
+            const State::Slot& a = st.slots[size_t(p.slotA)];
+            const State::Slot& b = st.slots[size_t(p.slotB)];
+            if (a.serial == p.serialA && b.serial == p.serialB && !a.gone && !b.gone &&
+                !placed(p.slotA) && !placed(p.slotB))
+                kept.push_back(p);
+        }
+    std::vector<Pair>& fresh = st.freshPairs;
+    fresh.clear();
     auto consider = [&](int x, int y) {
         const State::Slot& a = st.slots[size_t(x)];
         const State::Slot& b = st.slots[size_t(y)];
@@ -642,14 +676,16 @@ void PhysicsWorld::UpdateTriggers() {
         if (a.bodyObject == b.bodyObject) return; // parts of one body
         if (!a.box.Overlaps(b.box) || !geometry::Overlap(a.shape, b.shape)) return;
         if (a.serial < b.serial)
-            now.push_back({a.serial, b.serial, x, y});
+            fresh.push_back({a.serial, b.serial, x, y});
         else
-            now.push_back({b.serial, a.serial, y, x});
+            fresh.push_back({b.serial, a.serial, y, x});
     };
+    // Unless all are looked for, no static collider was placed anew.
     for (int x : st.bodySlots)
-        st.NearStatics(st.slots[size_t(x)], [&](int y) {
-            if (!st.slots[size_t(y)].gone) consider(x, y);
-        });
+        if (placed(x))
+            st.NearStatics(st.slots[size_t(x)], [&](int y) {
+                if (!st.slots[size_t(y)].gone) consider(x, y);
+            });
     // Bodies against bodies: sweep along x, so only boxes overlapping there are looked at.
     std::vector<int>& sweep = st.sweep;
     sweep.assign(st.bodySlots.begin(), st.bodySlots.end());
@@ -658,11 +694,17 @@ void PhysicsWorld::UpdateTriggers() {
     });
     for (size_t k = 0; k < sweep.size(); ++k) {
         const float reach = st.slots[size_t(sweep[k])].box.max.x;
+        const bool moved = placed(sweep[k]);
         for (size_t m = k + 1; m < sweep.size() && st.slots[size_t(sweep[m])].box.min.x <= reach;
              ++m)
-            consider(sweep[k], sweep[m]);
+            if (moved || placed(sweep[m])) consider(sweep[k], sweep[m]);
     }
-    std::sort(now.begin(), now.end());
+    std::sort(fresh.begin(), fresh.end());
+    std::vector<Pair>& now = st.nowPairs;
+    now.resize(kept.size() + fresh.size());
+    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), now.begin());
+    st.triggerRound++;
+    st.staticsPlaced = false;
 
     std::vector<State::Event>& events = st.events;
     events.clear();
