@@ -434,27 +434,32 @@ void PhysicsWorld::Refresh() const {
         if (!s.serial) continue;
         const Collider& c = *s.collider;
         const Collider::Parameters parameters = c.parameters();
-        // The world version also changes with any change of parent above the collider, so the
-        // body found up the hierarchy stands while it does.
         const uint64_t worldVersion = c.transform().WorldVersion();
-        const bool same = s.worldVersion == worldVersion && s.bodyEpoch == st.bodyEpoch &&
-                          s.trigger == c.isTrigger && s.parameters == parameters;
+        const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
+                              s.parameters != parameters;
+        // The world version also changes with any change of parent above the collider, so the
+        // body found up the hierarchy stands while it does and the bodies are as they were.
+        const bool bodiesChanged = reshaped || s.bodyEpoch != st.bodyEpoch;
+        const GameObject* const bodyObject = s.bodyObject;
         s.gone = Doomed(c);
-
-        if (!same) {
-            if (s.grid >= 0) st.staticsPlaced = true; // static until now
-            s.placedRound = st.triggerRound;
+        if (bodiesChanged) {
             s.bodyObject = nullptr;
             for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
                 if (st.carriers.count(o)) s.bodyObject = o;
+            s.bodyEpoch = st.bodyEpoch;
+            s.body = s.bodyObject ? enabledBodyOf(s.bodyObject) : nullptr;
+        }
+        if (reshaped) {
             s.worldVersion = worldVersion;
             s.parameters = parameters;
             s.trigger = c.isTrigger;
-            s.bodyEpoch = st.bodyEpoch;
-            s.body = s.bodyObject ? enabledBodyOf(s.bodyObject) : nullptr;
             s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
             s.box = s.shape.Bounds();
-            if (!s.bodyObject && !s.gone) st.staticsPlaced = true;
+        }
+        const bool same = !reshaped && s.bodyObject == bodyObject;
+        if (!same) {
+            s.placedRound = st.triggerRound;
+            if (s.grid >= 0 || (!s.bodyObject && !s.gone)) st.staticsPlaced = true;
         }
 
         const bool isStatic = !s.bodyObject && !s.gone;
@@ -473,6 +478,8 @@ void PhysicsWorld::Refresh() const {
                 } else if (grid == State::kSolid) {
                     st.staticEpoch++; // moved within its cells
                 }
+            } else if (bodiesChanged && grid == State::kSolid) {
+                st.staticEpoch++; // a change among the bodies wakes those asleep
             }
             State::Grid& g = st.grids[grid];
             if (!s.oversized) {
