@@ -108,6 +108,9 @@ class Engine {
     // False while no object's destruction is requested: then none of them needs a climb up
     // the hierarchy to know that it stays.
     bool AnyDestructionRequested() const { return !pendingDestroyObjects.empty() || tearingDown; }
+    // Grows with every change of parent, so a holder can tell every object's ancestors are as
+    // they were.
+    uint64_t parentChanges() const { return reparented; }
     template <class T> T* FindObjectOfType() const {
         for (Component* c : components)
             if (auto* t = CastComponent<T>(c); t && !c->destroyPending) return t;
@@ -229,6 +232,7 @@ class Engine {
     std::vector<Component*> physicsStepCallees, frameCallees, afterFrameCallees;
     mutable std::vector<GameObject*> roots; // root objects in creation order, when not stale
     mutable bool rootsStale = true;
+    uint64_t reparented = 0;
     std::vector<Component*> pendingStarts;
     std::vector<GameObject*> pendingDestroyObjects;
     std::vector<Component*> pendingDestroyComponents;

@@ -148,6 +148,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const bool wasActive = hierarchyActive;
     if (parentObject) std::erase(parentObject->childObjects, this);
     if (!parentObject || !newParent) owner.rootsStale = true;
+    owner.reparented++;
     parentObject = newParent;
     if (newParent) newParent->childObjects.push_back(this);
     transform.Moved();

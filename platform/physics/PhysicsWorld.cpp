@@ -119,7 +119,8 @@ struct PhysicsWorld::State {
         Collider::Parameters parameters{};
         bool trigger = false;
         uint64_t bodyEpoch = 0;
-        uint64_t placedRound = 0; // the trigger round in which it was last placed anew
+        uint64_t parentChanges = 0; // the engine's, when the body was found
+        uint64_t placedRound = 0;   // the trigger round in which it was last placed anew
         // Per side told (own object, body object): the trigger call-ins every component there
         // leaves to the base, as of `heard` components attached. A component's unused marks
         // never go away, so while none is attached those call-ins need no look at the list.
@@ -437,9 +438,11 @@ void PhysicsWorld::Refresh() const {
         const uint64_t worldVersion = c.transform().WorldVersion();
         const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
                               s.parameters != parameters;
-        // The world version also changes with any change of parent above the collider, so the
-        // body found up the hierarchy stands while it does and the bodies are as they were.
-        const bool bodiesChanged = reshaped || s.bodyEpoch != st.bodyEpoch;
+        // The body found up the hierarchy stands while the bodies and every parent are as they
+        // were.
+        const uint64_t parentChanges = c.engine().parentChanges();
+        const bool newBodies = s.bodyEpoch != st.bodyEpoch;
+        const bool bodiesChanged = newBodies || s.parentChanges != parentChanges;
         const GameObject* const bodyObject = s.bodyObject;
         s.gone = Doomed(c);
         if (bodiesChanged) {
@@ -447,6 +450,7 @@ void PhysicsWorld::Refresh() const {
             for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
                 if (st.carriers.count(o)) s.bodyObject = o;
             s.bodyEpoch = st.bodyEpoch;
+            s.parentChanges = parentChanges;
             s.body = s.bodyObject ? enabledBodyOf(s.bodyObject) : nullptr;
         }
         if (reshaped) {
@@ -478,7 +482,7 @@ void PhysicsWorld::Refresh() const {
                 } else if (grid == State::kSolid) {
                     st.staticEpoch++; // moved within its cells
                 }
-            } else if (bodiesChanged && grid == State::kSolid) {
+            } else if (newBodies && grid == State::kSolid) {
                 st.staticEpoch++; // a change among the bodies wakes those asleep
             }
             State::Grid& g = st.grids[grid];

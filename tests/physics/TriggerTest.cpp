@@ -320,3 +320,20 @@ TEST(Triggers, AnUnmovedPairFollowsEveryChangeOfShapeOrKind) {
             << c.what;
     }
 }
+
+// A collider's kind follows its parents: handed to a body in place, a resting piece of static
+// geometry in a zone becomes part of that body and reports; handed back, it stops.
+TEST(Triggers, AColliderHandedToABodyInPlaceTakesItsKind) {
+    PhysicsFixture f;
+    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+    f.Log(&zone->gameObject(), "zone");
+    GameObject* carrier = f.Object("Carrier", {0, 0, 0});
+    Kinematic(carrier);
+    SphereCollider* piece = f.Sphere("Piece", {0.3f, 0, 0}, 0.1f);
+    f.Steps(1);
+    piece->gameObject().SetParent(carrier, true);
+    f.Steps(2);
+    piece->gameObject().SetParent(nullptr, true);
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("zone.enter:Piece", "zone.stay:Piece", "zone.exit:Piece"));
+}
