@@ -102,6 +102,7 @@ struct PhysicsWorld::Pair {
 };
 
 struct PhysicsWorld::State {
+    static constexpr size_t kNoBody = SIZE_MAX;
     struct Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
@@ -109,6 +110,7 @@ struct PhysicsWorld::State {
         Aabb box;
         const GameObject* bodyObject = nullptr;
         Rigidbody* body = nullptr; // the enabled Rigidbody it moves with
+        size_t bodyAt = kNoBody;   // that body's place in `bodies`
         bool gone = false;         // destruction requested: out of every pair
         int grid = -1;             // static grid holding it (kSolid, kTrigger) or none
         bool oversized = false;
@@ -152,21 +154,21 @@ struct PhysicsWorld::State {
     std::vector<Rigidbody*> bodies; // enabled, in registration order
     std::unordered_map<const GameObject*, std::vector<Component*>> carriers;
     uint64_t bodyEpoch = 1; // bumped when bodies or carriers change
-    // The first enabled Rigidbody on each object, as of enabledBodiesEpoch.
-    std::unordered_map<const GameObject*, Rigidbody*> enabledBodies;
+    // The first enabled Rigidbody on each object, by its place in `bodies`, as of
+    // enabledBodiesEpoch.
+    std::unordered_map<const GameObject*, size_t> enabledBodies;
     uint64_t enabledBodiesEpoch = 0;
 
     Grid grids[2];
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
     std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
-    std::unordered_map<const Rigidbody*, size_t> bodyIndex; // into `bodies`, as of its epoch
-    std::vector<Pair> pairs;                                // overlapping last step, sorted
-    std::vector<Pair> nowPairs;                             // this step's, while they are found
-    std::vector<Pair> keptPairs, freshPairs;                // of unmoved colliders, and the rest
-    uint64_t triggerRound = 1; // bumped as each step's pairs are settled
-    bool staticsPlaced = true; // some static collider placed anew this round
-    uint64_t staticEpoch = 0;  // bumped whenever static geometry changes
+    std::vector<Pair> pairs;                 // overlapping last step, sorted
+    std::vector<Pair> nowPairs;              // this step's, while they are found
+    std::vector<Pair> keptPairs, freshPairs; // of unmoved colliders, and the rest
+    uint64_t triggerRound = 1;               // bumped as each step's pairs are settled
+    bool staticsPlaced = true;               // some static collider placed anew this round
+    uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
     // Working storage kept from step to step, so a step allocates nothing once warmed up.
     struct Ball {
         glm::vec3 offset;
@@ -408,16 +410,13 @@ void PhysicsWorld::Refresh() const {
     State& st = *state;
     if (st.enabledBodiesEpoch != st.bodyEpoch) {
         st.enabledBodies.clear();
-        st.bodyIndex.clear();
-        for (size_t i = 0; i < st.bodies.size(); ++i) {
-            st.enabledBodies.emplace(&st.bodies[i]->gameObject(), st.bodies[i]);
-            st.bodyIndex.emplace(st.bodies[i], i);
-        }
+        for (size_t i = 0; i < st.bodies.size(); ++i)
+            st.enabledBodies.emplace(&st.bodies[i]->gameObject(), i);
         st.enabledBodiesEpoch = st.bodyEpoch;
     }
-    auto enabledBodyOf = [&](const GameObject* o) -> Rigidbody* {
+    auto enabledBodyOf = [&](const GameObject* o) -> size_t {
         auto it = st.enabledBodies.find(o);
-        return it != st.enabledBodies.end() ? it->second : nullptr;
+        return it != st.enabledBodies.end() ? it->second : State::kNoBody;
     };
 
     st.bodySlots.clear();
@@ -451,7 +450,8 @@ void PhysicsWorld::Refresh() const {
                 if (st.carriers.count(o)) s.bodyObject = o;
             s.bodyEpoch = st.bodyEpoch;
             s.parentChanges = parentChanges;
-            s.body = s.bodyObject ? enabledBodyOf(s.bodyObject) : nullptr;
+            s.bodyAt = s.bodyObject ? enabledBodyOf(s.bodyObject) : State::kNoBody;
+            s.body = s.bodyAt != State::kNoBody ? st.bodies[s.bodyAt] : nullptr;
         }
         if (reshaped) {
             s.worldVersion = worldVersion;
@@ -501,9 +501,8 @@ void PhysicsWorld::Refresh() const {
     for (int index : st.bodySlots) {
         const State::Slot& s = st.slots[size_t(index)];
         if (!s.body) continue;
-        const size_t at = st.bodyIndex.at(s.body);
-        st.bodyParts[at].push_back(index);
-        if (!s.collider->isTrigger) st.bodyBalls[at].push_back(index);
+        st.bodyParts[s.bodyAt].push_back(index);
+        if (!s.collider->isTrigger) st.bodyBalls[s.bodyAt].push_back(index);
     }
     st.dirty = false;
 }
@@ -744,14 +743,16 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         const uint64_t selfSerial = side == 0 ? pair.serialA : pair.serialB;
         const uint64_t otherSerial = side == 0 ? pair.serialB : pair.serialA;
         // Only a call-in can take either collider out of the world, so the pair is checked
-        // again after each call.
+        // before the first call and again after each; a side nobody hears needs no check.
         bool checked = false;
         const auto stillValid = [&] {
             if (checked) return true;
             checked = true;
             return Valid(self, selfSerial) && Valid(other, otherSerial);
         };
-        if (!stillValid()) return;
+        if (state->slots[size_t(self)].serial != selfSerial ||
+            state->slots[size_t(other)].serial != otherSerial)
+            return;
         Collider& me = *state->slots[size_t(self)].collider;
         Collider& them = *state->slots[size_t(other)].collider;
         GameObject* own = &me.gameObject();
