@@ -207,6 +207,8 @@ class Engine {
     void QueueStart(Component& component);
     void RunPendingStarts();
     template <class F> void ForEachTicking(int callIn, F&& call);
+    // Puts a component that went live back on the call-in lists it left, in creation order.
+    void JoinCallees(Component& component);
     bool DestructionRequested(const GameObject& object) const;
     void ForgetDeadComponents();
     void RunTimedBehaviour();
@@ -229,7 +231,12 @@ class Engine {
     std::vector<Component*> components; // created components, in creation order
     // Per physics-step, frame and after-frame call-in: the created components, in creation
     // order, less those found to leave it to the base (which does nothing).
+    // In creation order: every live component taking the call-in, and some that stopped
+    // being live since the list was last walked (most objects in a scene sit switched off).
     std::vector<Component*> physicsStepCallees, frameCallees, afterFrameCallees;
+    std::vector<Component*>* walkedCallees = nullptr; // the list being walked, and where
+    size_t walkedAt = 0;
+    uint64_t componentsCreated = 0;
     mutable std::vector<GameObject*> roots; // root objects in creation order, when not stale
     mutable bool rootsStale = true;
     uint64_t reparented = 0;
