@@ -218,7 +218,7 @@ void AnimBones::StartMove() {
 
 void AnimBones::Move() {
     if (!move || count == 0 || duration <= 0) return;
-    const float scaleY = transform().localScale.y;
+    const float scaleY = transform().localScale->y;
     const float lift = height / (scaleY != 0 ? scaleY : 1);
     for (int i = 0; i < count; ++i) {
         float& ti = t[size_t(i)];

@@ -37,7 +37,7 @@ void FeedbackScript::OnFrame() {
 }
 
 bool FeedbackScript::Showing() const {
-    return scaleObj && scaleObj->transform.localScale.x > 0;
+    return scaleObj && scaleObj->transform.localScale->x > 0;
 }
 
 void FeedbackScript::Scale(float s) {

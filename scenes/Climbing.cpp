@@ -37,12 +37,12 @@ class LadderLook : public platform::Component {
   protected:
     void OnAfterFrame() override {
         if (!bottom) return;
-        const float low = bottom->transform.localPosition.y - 0.8f;
+        const float low = bottom->transform.localPosition->y - 0.8f;
         const float length = kTop - low;
         for (const auto& rail : rails) {
             if (!rail) continue;
-            rail->transform.localPosition.y = (kTop + low) / 2;
-            rail->transform.localScale.y = length;
+            rail->transform.localPosition.SetY((kTop + low) / 2);
+            rail->transform.localScale.SetY(length);
         }
         for (size_t i = 0; i < rungs.size(); ++i)
             if (rungs[i]) rungs[i]->SetEnabled(kTop - 0.2f - kRungSpacing * float(i) > low);

@@ -164,8 +164,8 @@ class PitWallLook : public platform::Component {
         for (const auto& look : looks) {
             if (!look || !look->parent()) continue;
             const float centre = look->parent()->transform.position().y;
-            look->transform.localPosition.y = (kTop + bottom) / 2 - centre;
-            look->transform.localScale.y = kTop - bottom;
+            look->transform.localPosition.SetY((kTop + bottom) / 2 - centre);
+            look->transform.localScale.SetY(kTop - bottom);
         }
     }
 

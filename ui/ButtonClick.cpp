@@ -49,7 +49,7 @@ void ButtonClick::CallFunction() {
 void ButtonClick::OnAfterFrame() {
     if (!startAnimate) return;
     const glm::vec3 target = animateUp ? currentScale : currentScale * kHeldScale;
-    glm::vec3& scale = transform().localScale;
+    auto& scale = transform().localScale;
     const glm::vec3 d = target - scale;
     // The largest axis moves at the full speed, so a uniform scale shrinks by 3 per second.
     const float far = std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)});

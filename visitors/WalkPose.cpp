@@ -7,7 +7,7 @@
 #include <numbers>
 
 void WalkPose::OnStart() {
-    if (body) bodyHeight = body->transform.localPosition.y;
+    if (body) bodyHeight = body->transform.localPosition->y;
 }
 
 void WalkPose::OnFrame() {
@@ -25,5 +25,5 @@ void WalkPose::OnFrame() {
     if (rightLeg)
         rightLeg->transform.localRotation = glm::angleAxis(glm::radians(-swing * s), across);
     if (body)
-        body->transform.localPosition.y = bodyHeight + bob * stride * std::abs(std::cos(phase));
+        body->transform.localPosition.SetY(bodyHeight + bob * stride * std::abs(std::cos(phase)));
 }

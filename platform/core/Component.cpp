@@ -9,6 +9,7 @@ void Component::SetEnabled(bool enable) {
     if (!wasCreated || creating || destroyPending || !object->activeInHierarchy()) return;
     if (enable && !isLive) {
         isLive = true;
+        engine().JoinCallees(*this);
         OnEnable();
         engine().QueueStart(*this);
     } else if (!enable && isLive) {

@@ -84,6 +84,8 @@ class Component {
     bool startQueued = false;
     bool destroyPending = false;
     uint8_t unusedCallIns = 0;
+    uint8_t listedCallIns = 0; // the per-frame call-in lists it is on
+    uint64_t creationOrder = 0;
 };
 
 } // namespace platform

@@ -174,16 +174,20 @@ void Engine::ActivateComponent(Component& c) {
     if (c.destroyPending) return;
     if (!c.wasCreated) {
         c.wasCreated = true;
+        c.creationOrder = ++componentsCreated;
         components.push_back(&c);
         physicsStepCallees.push_back(&c);
         frameCallees.push_back(&c);
         afterFrameCallees.push_back(&c);
+        c.listedCallIns =
+            Component::kPhysicsStepCallIn | Component::kFrameCallIn | Component::kAfterFrameCallIn;
         c.creating = true;
         c.OnCreate();
         c.creating = false;
     }
     if (c.isEnabled && !c.isLive && !c.destroyPending && c.object->hierarchyActive) {
         c.isLive = true;
+        JoinCallees(c);
         c.OnEnable();
         QueueStart(c);
     }
@@ -216,16 +220,39 @@ template <class F> void Engine::ForEachTicking(int callIn, F&& call) {
     std::vector<Component*>& callees = callIn == Component::kPhysicsStepCallIn ? physicsStepCallees
                                        : callIn == Component::kFrameCallIn     ? frameCallees
                                                                                : afterFrameCallees;
-    bool unused = false;
-    // Indexed: a call-in may create components, which are appended.
-    for (size_t i = 0; i < callees.size(); ++i) {
-        Component* c = callees[i];
+    // Indexed: a call-in may create components, which are appended, or bring one back, which
+    // JoinCallees places, moving the walk on if it lands before it.
+    walkedCallees = &callees;
+    bool leave = false;
+    for (walkedAt = 0; walkedAt < callees.size(); ++walkedAt) {
+        Component* c = callees[walkedAt];
         if (c->isLive && c->wasStarted && !c->destroyPending && !DestructionRequested(*c->object))
             call(*c);
-        unused = unused || (c->unusedCallIns & callIn);
+        leave = leave || !c->isLive || (c->unusedCallIns & callIn);
     }
-    if (unused)
-        std::erase_if(callees, [callIn](Component* c) { return c->unusedCallIns & callIn; });
+    walkedCallees = nullptr;
+    if (leave)
+        std::erase_if(callees, [callIn](Component* c) {
+            if (c->isLive && !(c->unusedCallIns & callIn)) return false;
+            c->listedCallIns &= uint8_t(~callIn);
+            return true;
+        });
+}
+
+void Engine::JoinCallees(Component& c) {
+    const std::pair<int, std::vector<Component*>*> lists[] = {
+        {Component::kPhysicsStepCallIn, &physicsStepCallees},
+        {Component::kFrameCallIn, &frameCallees},
+        {Component::kAfterFrameCallIn, &afterFrameCallees}};
+    for (const auto& [callIn, callees] : lists) {
+        if ((c.listedCallIns & callIn) || (c.unusedCallIns & callIn)) continue;
+        c.listedCallIns |= uint8_t(callIn);
+        const auto at = std::lower_bound(
+            callees->begin(), callees->end(), c.creationOrder,
+            [](const Component* x, uint64_t order) { return x->creationOrder < order; });
+        if (callees == walkedCallees && size_t(at - callees->begin()) <= walkedAt) walkedAt++;
+        callees->insert(at, &c);
+    }
 }
 
 void Engine::ForgetDeadComponents() {

@@ -108,6 +108,9 @@ class Engine {
     // False while no object's destruction is requested: then none of them needs a climb up
     // the hierarchy to know that it stays.
     bool AnyDestructionRequested() const { return !pendingDestroyObjects.empty() || tearingDown; }
+    // Grows with every change of parent, so a holder can tell every object's ancestors are as
+    // they were.
+    uint64_t parentChanges() const { return reparented; }
     template <class T> T* FindObjectOfType() const {
         for (Component* c : components)
             if (auto* t = CastComponent<T>(c); t && !c->destroyPending) return t;
@@ -204,6 +207,8 @@ class Engine {
     void QueueStart(Component& component);
     void RunPendingStarts();
     template <class F> void ForEachTicking(int callIn, F&& call);
+    // Puts a component that went live back on the call-in lists it left, in creation order.
+    void JoinCallees(Component& component);
     bool DestructionRequested(const GameObject& object) const;
     void ForgetDeadComponents();
     void RunTimedBehaviour();
@@ -226,9 +231,15 @@ class Engine {
     std::vector<Component*> components; // created components, in creation order
     // Per physics-step, frame and after-frame call-in: the created components, in creation
     // order, less those found to leave it to the base (which does nothing).
+    // In creation order: every live component taking the call-in, and some that stopped
+    // being live since the list was last walked (most objects in a scene sit switched off).
     std::vector<Component*> physicsStepCallees, frameCallees, afterFrameCallees;
+    std::vector<Component*>* walkedCallees = nullptr; // the list being walked, and where
+    size_t walkedAt = 0;
+    uint64_t componentsCreated = 0;
     mutable std::vector<GameObject*> roots; // root objects in creation order, when not stale
     mutable bool rootsStale = true;
+    uint64_t reparented = 0;
     std::vector<Component*> pendingStarts;
     std::vector<GameObject*> pendingDestroyObjects;
     std::vector<Component*> pendingDestroyComponents;

@@ -13,36 +13,32 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition.get());
+    m *= glm::mat4_cast(localRotation.get());
+    return glm::scale(m, localScale.get());
 }
 
-namespace {
-uint64_t currentHold = 0; // the HoldStill in force, or 0
-uint64_t lastHold = 0;
-} // namespace
-
-Transform::HoldStill::HoldStill() : outer(currentHold == 0) {
-    if (outer) currentHold = ++lastHold;
-}
-
-Transform::HoldStill::~HoldStill() {
-    if (outer) currentHold = 0;
+void Transform::Moved() {
+    // Stopping at a moved transform is sound: everything below one is marked already.
+    if (derived.moved) return;
+    derived.moved = true;
+    for (GameObject* child : owner.children())
+        child->transform.Moved();
 }
 
 uint64_t Transform::WorldVersion() const {
     // Versions come from one counter, so a new parent at a dead one's address never matches.
     static uint64_t lastVersion = 0;
-    if (currentHold && derived.checkedInHold == currentHold) return derived.version;
-    derived.checkedInHold = currentHold;
+    if (!derived.moved) return derived.version;
     const Transform* p = parent();
     const uint64_t parentVersion = p ? p->WorldVersion() : 0;
-    // Compared bit for bit: the matrix is a function of these bits (-0 and NaN included).
+    derived.moved = false;
+    // Compared bit for bit: the matrix is a function of these bits (-0 and NaN included). A
+    // write of the same values leaves the version as it was.
     const auto same = [](const auto& a, const auto& b) { return !std::memcmp(&a, &b, sizeof a); };
     if (derived.version && derived.parent == p && derived.parentVersion == parentVersion &&
-        same(derived.position, localPosition) && same(derived.rotation, localRotation) &&
-        same(derived.scale, localScale))
+        same(derived.position, localPosition.get()) &&
+        same(derived.rotation, localRotation.get()) && same(derived.scale, localScale.get()))
         return derived.version;
     derived.matrix = p ? p->derived.matrix * LocalMatrix() : LocalMatrix();
     derived.position = localPosition;
@@ -152,8 +148,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const bool wasActive = hierarchyActive;
     if (parentObject) std::erase(parentObject->childObjects, this);
     if (!parentObject || !newParent) owner.rootsStale = true;
+    owner.reparented++;
     parentObject = newParent;
     if (newParent) newParent->childObjects.push_back(this);
+    transform.Moved();
     if (worldPositionStays) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);

@@ -14,18 +14,79 @@ namespace platform {
 class Component;
 class Engine;
 class GameObject;
+class Transform;
+
+// A local value of a transform: reads as the glm value; assigning or compound-assigning marks
+// the transform moved. Component access reads through `->` (`localScale->x`), so no write can
+// slip past.
+template <class T> class TransformLocal {
+  public:
+    TransformLocal(Transform& owner, const T& value) : owner(owner), value(value) {}
+    TransformLocal(const TransformLocal&) = delete;
+    TransformLocal& operator=(const TransformLocal& other) { return *this = other.value; }
+    TransformLocal& operator=(const T& v);
+    // One component of a vector; the others keep their bits.
+    TransformLocal& SetX(float v) { return SetAxis(0, v); }
+    TransformLocal& SetY(float v) { return SetAxis(1, v); }
+    TransformLocal& SetZ(float v) { return SetAxis(2, v); }
+    template <class U> TransformLocal& operator+=(const U& u) { return *this = value + u; }
+    template <class U> TransformLocal& operator-=(const U& u) { return *this = value - u; }
+    template <class U> TransformLocal& operator*=(const U& u) { return *this = value * u; }
+    template <class U> TransformLocal& operator/=(const U& u) { return *this = value / u; }
+
+    operator const T&() const { return value; }
+    const T& get() const { return value; }
+    const T* operator->() const { return &value; }
+
+    // glm's operators are templates, which never convert their arguments.
+    // clang-format off
+#define BONEPIT_LOCAL_OPERATOR(op)                                                                 \
+    template <class U>                                                                             \
+    friend auto operator op(const TransformLocal& a, const U& b) -> decltype(a.get() op b) {       \
+        return a.value op b;                                                                       \
+    }                                                                                              \
+    template <class U>                                                                             \
+    friend auto operator op(const U& a, const TransformLocal& b) -> decltype(a op b.get()) {       \
+        return a op b.value;                                                                       \
+    }                                                                                              \
+    friend T operator op(const TransformLocal& a, const TransformLocal& b) { return a.value op b.value; }
+    BONEPIT_LOCAL_OPERATOR(+)
+    BONEPIT_LOCAL_OPERATOR(-)
+    BONEPIT_LOCAL_OPERATOR(*)
+    BONEPIT_LOCAL_OPERATOR(/)
+#undef BONEPIT_LOCAL_OPERATOR
+    // clang-format on
+    friend T operator-(const TransformLocal& a) {
+        return -a.value;
+    }
+    friend bool operator==(const TransformLocal& a, const T& b) {
+        return a.value == b;
+    }
+    friend bool operator==(const TransformLocal& a, const TransformLocal& b) {
+        return a.value == b.value;
+    }
+
+  private:
+    TransformLocal& SetAxis(int axis, float v) {
+        T t = value;
+        t[axis] = v;
+        return *this = t;
+    }
+    Transform& owner;
+    T value;
+};
 
 // Local position, rotation and scale relative to the parent; world values are derived on
-// demand. The world matrix is kept with the local values and parent it came from: game code
-// writes the local values directly, so a use compares them up the hierarchy (cheaper than the
-// matrix products) and derives afresh only what changed, bit for bit as from scratch.
+// demand and kept. Every write to a local value tells its transform, which marks itself and its
+// subtree moved, so an unmoved transform answers for its world values at once and only a moved
+// one derives them again (bit for bit as from scratch).
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner(owner) {}
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    TransformLocal<glm::vec3> localPosition{*this, glm::vec3(0.0f)};
+    TransformLocal<glm::quat> localRotation{*this, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    TransformLocal<glm::vec3> localScale{*this, glm::vec3(1.0f)};
 
     GameObject& gameObject() const { return owner; }
     Transform* parent() const;
@@ -35,19 +96,12 @@ class Transform {
     // Changes whenever the world matrix does (a move of this object or an ancestor, or a new
     // parent); never repeats, so a holder can tell its placement is current by it alone.
     uint64_t WorldVersion() const;
+    // Whether the world values may differ from when last derived: this transform or one above
+    // it was written, or it was given a new parent, since.
+    bool moved() const { return derived.moved; }
+    // Marks this transform and its subtree moved; a new parent does it.
+    void Moved();
 
-    // Held while no transform changes (a sweep over many objects sharing ancestors): each
-    // transform then checks its world values once. Nested holds join the outer one.
-    class HoldStill {
-      public:
-        HoldStill();
-        ~HoldStill();
-        HoldStill(const HoldStill&) = delete;
-        HoldStill& operator=(const HoldStill&) = delete;
-
-      private:
-        bool outer;
-    };
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
@@ -68,7 +122,7 @@ class Transform {
         uint64_t parentVersion = 0;
         uint64_t version = 0; // 0: not derived yet
         uint64_t inverseVersion = 0, rotationVersion = 0;
-        uint64_t checkedInHold = 0;
+        bool moved = true; // then every transform below is marked moved too
         glm::quat rotationInWorld{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat4 matrix{1.0f}, inverse{1.0f};
     };
@@ -77,6 +131,12 @@ class Transform {
     GameObject& owner;
     mutable World derived;
 };
+
+template <class T> TransformLocal<T>& TransformLocal<T>::operator=(const T& v) {
+    value = v;
+    owner.Moved();
+    return *this;
+}
 
 // Component lookups by type run every frame (a camera brain looks over the whole scene), and
 // dynamic_cast compares type names as strings on the way. The outcome depends only on the

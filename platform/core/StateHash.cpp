@@ -31,10 +31,11 @@ void HashTree(Fnv& fnv, const GameObject& o) {
     const char active = o.activeSelf();
     fnv.Bytes(&active, 1);
     const Transform& t = o.transform;
-    fnv.Floats(&t.localPosition.x, 3);
-    const float q[] = {t.localRotation.w, t.localRotation.x, t.localRotation.y, t.localRotation.z};
+    fnv.Floats(&t.localPosition->x, 3);
+    const float q[] = {t.localRotation->w, t.localRotation->x, t.localRotation->y,
+                       t.localRotation->z};
     fnv.Floats(q, 4);
-    fnv.Floats(&t.localScale.x, 3);
+    fnv.Floats(&t.localScale->x, 3);
     for (const GameObject* child : o.children())
         HashTree(fnv, *child);
 }

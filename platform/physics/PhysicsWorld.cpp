@@ -135,6 +135,7 @@ struct PhysicsWorld::Pair {
 };
 
 struct PhysicsWorld::State {
+    static constexpr size_t kNoBody = SIZE_MAX;
     struct Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
@@ -142,6 +143,7 @@ struct PhysicsWorld::State {
         Aabb box;
         const GameObject* bodyObject = nullptr;
         Rigidbody* body = nullptr; // the enabled Rigidbody it moves with
+        size_t bodyAt = kNoBody;   // that body's place in `bodies`
         bool gone = false;         // destruction requested: out of every pair
         int grid = -1;             // static grid holding it (kSolid, kTrigger) or none
         bool oversized = false;
@@ -152,6 +154,8 @@ struct PhysicsWorld::State {
         Collider::Parameters parameters{};
         bool trigger = false;
         uint64_t bodyEpoch = 0;
+        uint64_t parentChanges = 0; // the engine's, when the body was found
+        uint64_t placedRound = 0;   // the trigger round in which it was last placed anew
         // Per side told (own object, body object): the trigger call-ins every component there
         // leaves to the base, as of `heard` components attached. A component's unused marks
         // never go away, so while none is attached those call-ins need no look at the list.
@@ -183,15 +187,20 @@ struct PhysicsWorld::State {
     std::vector<Rigidbody*> bodies; // enabled, in registration order
     std::unordered_map<const GameObject*, std::vector<Component*>> carriers;
     uint64_t bodyEpoch = 1; // bumped when bodies or carriers change
-    // The first enabled Rigidbody on each object, as of enabledBodiesEpoch.
-    std::unordered_map<const GameObject*, Rigidbody*> enabledBodies;
+    // The first enabled Rigidbody on each object, by its place in `bodies`, as of
+    // enabledBodiesEpoch.
+    std::unordered_map<const GameObject*, size_t> enabledBodies;
     uint64_t enabledBodiesEpoch = 0;
 
     Grid grids[2];
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
+    std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
     std::vector<Pair> pairs;                 // overlapping last step, sorted
     std::vector<Pair> nowPairs;              // this step's, while they are found
+    std::vector<Pair> keptPairs, freshPairs; // of unmoved colliders, and the rest
+    uint64_t triggerRound = 1;               // bumped as each step's pairs are settled
+    bool staticsPlaced = true;               // some static collider placed anew this round
     uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
     // Working storage kept from step to step, so a step allocates nothing once warmed up.
     struct Ball {
@@ -439,22 +448,25 @@ geometry::Shape PhysicsWorld::CurrentShape(int slot) const {
 // current. A collider whose hierarchy, parameters and bodies are as they were keeps its shape.
 void PhysicsWorld::Refresh() const {
     State& st = *state;
-    const Transform::HoldStill still; // placing colliders moves nothing
     if (st.enabledBodiesEpoch != st.bodyEpoch) {
         st.enabledBodies.clear();
-        for (Rigidbody* body : st.bodies)
-            st.enabledBodies.emplace(&body->gameObject(), body);
+        for (size_t i = 0; i < st.bodies.size(); ++i)
+            st.enabledBodies.emplace(&st.bodies[i]->gameObject(), i);
         st.enabledBodiesEpoch = st.bodyEpoch;
     }
-    auto enabledBodyOf = [&](const GameObject* o) -> Rigidbody* {
+    auto enabledBodyOf = [&](const GameObject* o) -> size_t {
         auto it = st.enabledBodies.find(o);
-        return it != st.enabledBodies.end() ? it->second : nullptr;
+        return it != st.enabledBodies.end() ? it->second : State::kNoBody;
     };
 
     st.bodySlots.clear();
-    st.bodyBalls.resize(st.bodies.size()); // kept, with their storage, from step to step
+    // Kept, with their storage, from step to step.
+    st.bodyBalls.resize(st.bodies.size());
+    st.bodyParts.resize(st.bodies.size());
     for (std::vector<int>& balls : st.bodyBalls)
         balls.clear();
+    for (std::vector<int>& parts : st.bodyParts)
+        parts.clear();
     for (State::Grid& g : st.grids)
         g.any = false;
     for (size_t i = 0; i < st.slots.size(); ++i) {
@@ -462,24 +474,36 @@ void PhysicsWorld::Refresh() const {
         if (!s.serial) continue;
         const Collider& c = *s.collider;
         const Collider::Parameters parameters = c.parameters();
-        // The world version also changes with any change of parent above the collider, so the
-        // body found up the hierarchy stands while it does.
         const uint64_t worldVersion = c.transform().WorldVersion();
-        const bool same = s.worldVersion == worldVersion && s.bodyEpoch == st.bodyEpoch &&
-                          s.trigger == c.isTrigger && s.parameters == parameters;
+        const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
+                              s.parameters != parameters;
+        // The body found up the hierarchy stands while the bodies and every parent are as they
+        // were.
+        const uint64_t parentChanges = c.engine().parentChanges();
+        const bool newBodies = s.bodyEpoch != st.bodyEpoch;
+        const bool bodiesChanged = newBodies || s.parentChanges != parentChanges;
+        const GameObject* const bodyObject = s.bodyObject;
         s.gone = Doomed(c);
-
-        if (!same) {
+        if (bodiesChanged) {
             s.bodyObject = nullptr;
             for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
                 if (st.carriers.count(o)) s.bodyObject = o;
+            s.bodyEpoch = st.bodyEpoch;
+            s.parentChanges = parentChanges;
+            s.bodyAt = s.bodyObject ? enabledBodyOf(s.bodyObject) : State::kNoBody;
+            s.body = s.bodyAt != State::kNoBody ? st.bodies[s.bodyAt] : nullptr;
+        }
+        if (reshaped) {
             s.worldVersion = worldVersion;
             s.parameters = parameters;
             s.trigger = c.isTrigger;
-            s.bodyEpoch = st.bodyEpoch;
-            s.body = s.bodyObject ? enabledBodyOf(s.bodyObject) : nullptr;
             s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
             s.box = s.shape.Bounds();
+        }
+        const bool same = !reshaped && s.bodyObject == bodyObject;
+        if (!same) {
+            s.placedRound = st.triggerRound;
+            if (s.grid >= 0 || (!s.bodyObject && !s.gone)) st.staticsPlaced = true;
         }
 
         const bool isStatic = !s.bodyObject && !s.gone;
@@ -498,6 +522,8 @@ void PhysicsWorld::Refresh() const {
                 } else if (grid == State::kSolid) {
                     st.staticEpoch++; // moved within its cells
                 }
+            } else if (newBodies && grid == State::kSolid) {
+                st.staticEpoch++; // a change among the bodies wakes those asleep
             }
             State::Grid& g = st.grids[grid];
             if (!s.oversized) {
@@ -514,9 +540,9 @@ void PhysicsWorld::Refresh() const {
     st.SortBySerial(st.bodySlots);
     for (int index : st.bodySlots) {
         const State::Slot& s = st.slots[size_t(index)];
-        if (!s.body || s.collider->isTrigger) continue;
-        const auto at = std::find(st.bodies.begin(), st.bodies.end(), s.body);
-        st.bodyBalls[size_t(at - st.bodies.begin())].push_back(index);
+        if (!s.body) continue;
+        st.bodyParts[s.bodyAt].push_back(index);
+        if (!s.collider->isTrigger) st.bodyBalls[s.bodyAt].push_back(index);
     }
     st.dirty = false;
 }
@@ -649,12 +675,14 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
 
     tr.SetPosition(pos);
     tr.SetRotation(rot);
-    for (int slot : st.bodySlots) {
+    for (int slot : st.bodyParts[index]) {
         State::Slot& s = st.slots[size_t(slot)];
-        if (s.body != &rb) continue;
+        const uint64_t version = s.collider->transform().WorldVersion();
+        if (version == s.worldVersion) continue; // came to rest exactly where it was
         s.shape = s.collider->ShapeFor(s.collider->transform().LocalToWorldMatrix());
         s.box = s.shape.Bounds();
-        s.worldVersion = s.collider->transform().WorldVersion();
+        s.worldVersion = version;
+        s.placedRound = st.triggerRound;
     }
 
     const bool still =
@@ -672,10 +700,25 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
 
 // ------------------------------------------------------------------------------- triggers
 
+// A pair of two colliders not placed anew since the last step overlaps exactly as it did then,
+// so only pairs with a moved collider are looked for; when static geometry moved, all are.
 void PhysicsWorld::UpdateTriggers() {
     State& st = *state;
-    std::vector<Pair>& now = st.nowPairs;
-    now.clear();
+    const uint64_t round = st.triggerRound;
+    const bool all = st.staticsPlaced;
+    const auto placed = [&](int x) { return all || st.slots[size_t(x)].placedRound == round; };
+    std::vector<Pair>& kept = st.keptPairs;
+    kept.clear();
+    if (!all)
+        for (const Pair& p : st.pairs) {
+            const State::Slot& a = st.slots[size_t(p.slotA)];
+            const State::Slot& b = st.slots[size_t(p.slotB)];
+            if (a.serial == p.serialA && b.serial == p.serialB && !a.gone && !b.gone &&
+                !placed(p.slotA) && !placed(p.slotB))
+                kept.push_back(p);
+        }
+    std::vector<Pair>& fresh = st.freshPairs;
+    fresh.clear();
     auto consider = [&](int x, int y) {
         const State::Slot& a = st.slots[size_t(x)];
         const State::Slot& b = st.slots[size_t(y)];
@@ -683,14 +726,16 @@ void PhysicsWorld::UpdateTriggers() {
         if (a.bodyObject == b.bodyObject) return; // parts of one body
         if (!a.box.Overlaps(b.box) || !geometry::Overlap(a.shape, b.shape)) return;
         if (a.serial < b.serial)
-            now.push_back({a.serial, b.serial, x, y});
+            fresh.push_back({a.serial, b.serial, x, y});
         else
-            now.push_back({b.serial, a.serial, y, x});
+            fresh.push_back({b.serial, a.serial, y, x});
     };
+    // Unless all are looked for, no static collider was placed anew.
     for (int x : st.bodySlots)
-        st.NearStatics(st.slots[size_t(x)], [&](int y) {
-            if (!st.slots[size_t(y)].gone) consider(x, y);
-        });
+        if (placed(x))
+            st.NearStatics(st.slots[size_t(x)], [&](int y) {
+                if (!st.slots[size_t(y)].gone) consider(x, y);
+            });
     // Bodies against bodies: sweep along x, so only boxes overlapping there are looked at.
     std::vector<int>& sweep = st.sweep;
     sweep.assign(st.bodySlots.begin(), st.bodySlots.end());
@@ -699,11 +744,17 @@ void PhysicsWorld::UpdateTriggers() {
     });
     for (size_t k = 0; k < sweep.size(); ++k) {
         const float reach = st.slots[size_t(sweep[k])].box.max.x;
+        const bool moved = placed(sweep[k]);
         for (size_t m = k + 1; m < sweep.size() && st.slots[size_t(sweep[m])].box.min.x <= reach;
              ++m)
-            consider(sweep[k], sweep[m]);
+            if (moved || placed(sweep[m])) consider(sweep[k], sweep[m]);
     }
-    std::sort(now.begin(), now.end());
+    std::sort(fresh.begin(), fresh.end());
+    std::vector<Pair>& now = st.nowPairs;
+    now.resize(kept.size() + fresh.size());
+    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), now.begin());
+    st.triggerRound++;
+    st.staticsPlaced = false;
 
     std::vector<State::Event>& events = st.events;
     events.clear();
@@ -732,14 +783,16 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         const uint64_t selfSerial = side == 0 ? pair.serialA : pair.serialB;
         const uint64_t otherSerial = side == 0 ? pair.serialB : pair.serialA;
         // Only a call-in can take either collider out of the world, so the pair is checked
-        // again after each call.
+        // before the first call and again after each; a side nobody hears needs no check.
         bool checked = false;
         const auto stillValid = [&] {
             if (checked) return true;
             checked = true;
             return Valid(self, selfSerial) && Valid(other, otherSerial);
         };
-        if (!stillValid()) return;
+        if (state->slots[size_t(self)].serial != selfSerial ||
+            state->slots[size_t(other)].serial != otherSerial)
+            return;
         Collider& me = *state->slots[size_t(self)].collider;
         Collider& them = *state->slots[size_t(other)].collider;
         GameObject* own = &me.gameObject();

@@ -19,7 +19,7 @@ float CanvasScaler::Scale(glm::vec2 windowPixels) const {
 Rect RectTransform::Layout(const Rect& parent, glm::vec2 inherited) const {
     const glm::vec2 lo = parent.min + anchorMin * parent.size;
     const glm::vec2 hi = parent.min + anchorMax * parent.size;
-    const glm::vec2 own(transform().localScale.x, transform().localScale.y);
+    const glm::vec2 own(transform().localScale->x, transform().localScale->y);
     Rect r;
     r.size = (hi - lo + sizeDelta * inherited) * own;
     const glm::vec2 pivotAt = glm::mix(lo, hi, pivot) + anchoredPosition * inherited;
@@ -41,7 +41,7 @@ Rect RectTransform::WorldRect(glm::vec2 canvasSize) const {
 glm::vec2 InterfaceScale(const GameObject& object) {
     glm::vec2 scale(1.0f);
     for (const GameObject* o = &object; o && !o->GetComponent<Canvas>(); o = o->parent())
-        scale *= glm::vec2(o->transform.localScale.x, o->transform.localScale.y);
+        scale *= glm::vec2(o->transform.localScale->x, o->transform.localScale->y);
     return scale;
 }
 

@@ -72,7 +72,7 @@ struct DiggingFixture : DiggingParts, PlayerFixture {
     }
 
     const BrickManager::BrickStage& Layer(int i) const { return bricks->brickStages[size_t(i)]; }
-    float HolderY(int i) const { return Layer(i).brickHolder->transform.localPosition.y; }
+    float HolderY(int i) const { return Layer(i).brickHolder->transform.localPosition->y; }
     std::vector<BrickScript*> Bricks(int layer) const {
         std::vector<BrickScript*> out;
         for (const auto& b : Layer(layer).bricks)

@@ -29,13 +29,13 @@ TEST(WorkPlaceStages, DepthFollowsTheSavedStageUpToMaxStage) {
         const float h = f.workPlace->height;
         EXPECT_EQ(f.workPlace->stageNumber, c.stage);
         EXPECT_FLOAT_EQ(f.ladder->botY, -0.3f - h * float(c.depth)) << c.stage;
-        EXPECT_FLOAT_EQ(f.ladder->colBot->transform().localPosition.y, f.ladder->botY);
-        EXPECT_FLOAT_EQ(f.workPlace->trFront->transform.localPosition.y,
+        EXPECT_FLOAT_EQ(f.ladder->colBot->transform().localPosition->y, f.ladder->botY);
+        EXPECT_FLOAT_EQ(f.workPlace->trFront->transform.localPosition->y,
                         -0.2f - h * float(c.depth));
         EXPECT_FLOAT_EQ(f.workPlace->matFront->textureOffset.x, h * float(c.depth));
         // The shaft is one stage longer than the pit is deep.
         EXPECT_FLOAT_EQ(f.elevator->s, h * float(c.depth + 1));
-        EXPECT_FLOAT_EQ(f.elevator->trBotCollider->transform.localPosition.y, -f.elevator->s);
+        EXPECT_FLOAT_EQ(f.elevator->trBotCollider->transform.localPosition->y, -f.elevator->s);
         EXPECT_EQ(f.workPlace->txtFrontStage->text, "STAGE " + std::to_string(c.stage));
         EXPECT_TRUE(f.ladder->gameObject().activeSelf());
         EXPECT_FALSE(f.workPlace->startWork->activeSelf());

@@ -281,3 +281,59 @@ TEST(Triggers, AListenerAddedToASilentSideHearsTheNextStep) {
     f.Steps(1);
     EXPECT_THAT(f.log, ElementsAre("zone.stay:Bone", "carrier.stay:Zone"));
 }
+
+// A body resting in a zone, neither moving: the pair goes on as it was until one of its shapes
+// or kinds changes without a move, and another body coming and going leaves it alone.
+TEST(Triggers, AnUnmovedPairFollowsEveryChangeOfShapeOrKind) {
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider& zone, SphereCollider& bone)> change;
+    };
+    const Case cases[] = {
+        {"zone shrunk", [](BoxCollider& z, SphereCollider&) { z.size = glm::vec3(0.01f); }},
+        {"zone's centre moved",
+         [](BoxCollider& z, SphereCollider&) {
+             z.center = {0, 5, 0};
+         }},
+        {"zone made solid", [](BoxCollider& z, SphereCollider&) { z.isTrigger = false; }},
+        {"bone's centre moved",
+         [](BoxCollider&, SphereCollider& b) {
+             b.center = {5, 0, 0};
+         }},
+    };
+    for (const Case& c : cases) {
+        PhysicsFixture f;
+        BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+        f.Log(&zone->gameObject(), "zone");
+        SphereCollider* bone = f.Sphere("Bone", {0.3f, 0, 0}, 0.1f);
+        Kinematic(&bone->gameObject());
+        f.Steps(2);
+        SphereCollider* passer = f.Sphere("Passer", {0, 0, 0}, 0.1f);
+        Kinematic(&passer->gameObject());
+        f.Steps(1);
+        passer->gameObject().SetActive(false);
+        f.Steps(1);
+        c.change(*zone, *bone);
+        f.Steps(2);
+        EXPECT_THAT(f.log, ElementsAre("zone.enter:Bone", "zone.stay:Bone", "zone.stay:Bone",
+                                       "zone.enter:Passer", "zone.stay:Bone", "zone.exit:Bone"))
+            << c.what;
+    }
+}
+
+// A collider's kind follows its parents: handed to a body in place, a resting piece of static
+// geometry in a zone becomes part of that body and reports; handed back, it stops.
+TEST(Triggers, AColliderHandedToABodyInPlaceTakesItsKind) {
+    PhysicsFixture f;
+    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+    f.Log(&zone->gameObject(), "zone");
+    GameObject* carrier = f.Object("Carrier", {0, 0, 0});
+    Kinematic(carrier);
+    SphereCollider* piece = f.Sphere("Piece", {0.3f, 0, 0}, 0.1f);
+    f.Steps(1);
+    piece->gameObject().SetParent(carrier, true);
+    f.Steps(2);
+    piece->gameObject().SetParent(nullptr, true);
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("zone.enter:Piece", "zone.stay:Piece", "zone.exit:Piece"));
+}

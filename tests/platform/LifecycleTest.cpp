@@ -414,6 +414,30 @@ TEST_F(Lifecycle, UnusedCallInsAreSkippedWithoutChangingTheOrderOfTheRest) {
                               "a.frame", "b.frame", "d.frame", "b.after", "c.after", "e.after"}));
 }
 
+// Components switched off leave the per-frame walks; back on, they rejoin in creation order. One
+// switched back on during a walk is called there if it comes later, and nobody twice.
+TEST_F(Lifecycle, ComponentsSwitchedBackOnRejoinInCreationOrder) {
+    GameObject* o = engine.CreateObject("O");
+    Recorder* a = Add(o, "a");
+    Scripted* b = Add<Scripted>(o, "b");
+    Add(o, "c");
+    Recorder* d = Add(o, "d");
+    Frames(1);
+    a->SetEnabled(false);
+    d->SetEnabled(false);
+    Frames(1);
+    log.clear();
+    b->onFrame = [&](Scripted& self) {
+        a->SetEnabled(true);
+        d->SetEnabled(true);
+        self.onFrame = nullptr;
+    };
+    Frames(2);
+    EXPECT_EQ(NoSteps(), (Log{"b.frame", "a.enable", "d.enable", "c.frame", "d.frame", "a.after",
+                              "b.after", "c.after", "d.after", "a.frame", "b.frame", "c.frame",
+                              "d.frame", "a.after", "b.after", "c.after", "d.after"}));
+}
+
 // A type looked up on components whose dynamic types put it at different offsets, or lack it.
 struct Padding {
     virtual ~Padding() = default;

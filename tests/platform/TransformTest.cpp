@@ -102,9 +102,18 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"parent moved", [&] { parent->transform.localPosition.x += 3; }},
+        {"parent moved",
+         [&] { parent->transform.localPosition.SetX(parent->transform.localPosition->x + 3); }},
+        {"parent moved by +=", [&] { parent->transform.localPosition += glm::vec3(0, 1, 0); }},
+        {"parent placed in the world",
+         [&] {
+             parent->transform.SetPosition({4, 0, 4});
+         }},
         {"parent turned", [&] { parent->transform.localRotation = AroundX(30); }},
-        {"parent scaled", [&] { parent->transform.localScale.y = 0.5f; }},
+        {"child turned by *=", [&] { child->transform.localRotation *= AroundY(10); }},
+        {"child turned in the world", [&] { child->transform.SetRotation(AroundX(5)); }},
+        {"parent given a parent", [&] { parent->SetParent(other, false); }},
+        {"parent scaled", [&] { parent->transform.localScale.SetY(0.5f); }},
         {"child moved to -0",
          [&] {
              child->transform.localPosition = {-0.0f, 0, 0.5f};
@@ -116,7 +125,9 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
         const uint64_t before = grandchild->transform.WorldVersion();
         (void)grandchild->transform.position();
         EXPECT_EQ(grandchild->transform.WorldVersion(), before) << c.what << ": nothing changed";
+        EXPECT_FALSE(grandchild->transform.moved()) << c.what;
         c.change();
+        EXPECT_TRUE(grandchild->transform.moved()) << c.what;
         std::vector<const Transform*> chain; // root first, composed as the parent's world first
         for (const Transform* t = &grandchild->transform; t; t = t->parent())
             chain.insert(chain.begin(), t);
@@ -127,6 +138,16 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
         EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << c.what;
         EXPECT_NE(grandchild->transform.WorldVersion(), before) << c.what;
     }
+}
+
+// Writing the values a transform already has marks it moved, yet its world stays the same.
+TEST_F(TransformTest, RewritingTheSameValuesKeepsTheWorldVersion) {
+    const uint64_t before = child->transform.WorldVersion();
+    parent->transform.localScale = glm::vec3(parent->transform.localScale);
+    child->transform.localPosition += glm::vec3(0.0f);
+    EXPECT_TRUE(child->transform.moved());
+    EXPECT_EQ(child->transform.WorldVersion(), before);
+    EXPECT_FALSE(child->transform.moved());
 }
 
 TEST_F(TransformTest, SetParentRefusesCycles) {

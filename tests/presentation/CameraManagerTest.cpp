@@ -138,7 +138,7 @@ TEST(DamageIndicator, ReusesTheOldestTextOfItsPool) {
     EXPECT_EQ(numbers->damageTexts[1]->txt->text, "+1");
     f.Frames(29);
     EXPECT_TRUE(first.active);
-    EXPECT_NEAR(first.trMove->transform.localPosition.y, 2 * 29.0f / 60 * 2, 1e-3f);
+    EXPECT_NEAR(first.trMove->transform.localPosition->y, 2 * 29.0f / 60 * 2, 1e-3f);
     f.Frames(1);
     EXPECT_FALSE(first.active) << "1 / speed seconds";
     EXPECT_FALSE(first.gameObject().activeSelf());
@@ -154,12 +154,12 @@ TEST(FeedbackScript, PopsUpInItsColourAndRestartsWhenStartedAgain) {
     feedback->popupCurve = platform::Curve::Linear({{0, 0}, {0.5f, 1}, {1, 0}});
     feedback->colors = {{"Green", FeedbackScript::ColorType::Green, {0, 1, 0, 1}}};
     box->SetActive(true);
-    EXPECT_EQ(box->transform.localScale.x, 0) << "hidden until started";
+    EXPECT_EQ(box->transform.localScale->x, 0) << "hidden until started";
     feedback->StartFeedback("COMPLETED!", FeedbackScript::ColorType::Green);
     f.Frames(15);
-    EXPECT_NEAR(box->transform.localScale.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(box->transform.localScale->x, 0.5f, 1e-4f);
     feedback->StartFeedback("COMPLETED!", FeedbackScript::ColorType::Red); // no palette entry
-    EXPECT_EQ(box->transform.localScale.x, 0) << "restarted from the curve's start";
+    EXPECT_EQ(box->transform.localScale->x, 0) << "restarted from the curve's start";
     EXPECT_EQ(text->color, glm::vec4(0, 1, 0, 1)) << "a colour without an entry changes nothing";
     EXPECT_TRUE(feedback->Showing() || feedback->IsPlaying());
     f.Frames(60);

@@ -130,9 +130,9 @@ TEST(GuideLine, TheStripLiesAlongTheLine) {
     const auto& tiles = f.gm->spline->children();
     for (int i = 0; i < 13; ++i) {
         const platform::Transform& t = tiles[size_t(i)]->transform;
-        EXPECT_NEAR(t.localPosition.z, -7 + 0.5f + float(i), 1e-3) << i;
-        EXPECT_NEAR(t.localPosition.y, 0.15f, 0.03f) << "the player stands a little higher";
-        EXPECT_NEAR(t.localScale.z, 1, 1e-3);
+        EXPECT_NEAR(t.localPosition->z, -7 + 0.5f + float(i), 1e-3) << i;
+        EXPECT_NEAR(t.localPosition->y, 0.15f, 0.03f) << "the player stands a little higher";
+        EXPECT_NEAR(t.localScale->z, 1, 1e-3);
         const glm::vec3 normal = t.localRotation * glm::vec3(0, 1, 0);
         EXPECT_NEAR(normal.y, 1, 1e-4) << "flat on the ground";
     }

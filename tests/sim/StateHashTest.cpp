@@ -23,8 +23,8 @@ TEST(StateHash, SeesEveryTransformBitAndTheDumpButNotTheConsole) {
         std::function<void()> change, undo;
     } cases[] = {
         {"a position one bit further",
-         [&] { child->transform.localPosition.y = std::nextafter(2.0f, 3.0f); },
-         [&] { child->transform.localPosition.y = 2; }},
+         [&] { child->transform.localPosition.SetY(std::nextafter(2.0f, 3.0f)); },
+         [&] { child->transform.localPosition.SetY(2); }},
         {"a rotation",
          [&] {
              child->transform.localRotation = {0, 1, 0, 0};
@@ -32,8 +32,8 @@ TEST(StateHash, SeesEveryTransformBitAndTheDumpButNotTheConsole) {
          [&] {
              child->transform.localRotation = {1, 0, 0, 0};
          }},
-        {"a scale", [&] { child->transform.localScale.z = 2; },
-         [&] { child->transform.localScale.z = 1; }},
+        {"a scale", [&] { child->transform.localScale.SetZ(2); },
+         [&] { child->transform.localScale.SetZ(1); }},
         {"an object switched off", [&] { child->SetActive(false); },
          [&] { child->SetActive(true); }},
         {"a renamed object", [&] { child->name = "Other"; }, [&] { child->name = "Child"; }},

@@ -98,19 +98,19 @@ TEST_F(Interface, PopupPeaksAtExactlyTenPercentOverHalfWayAndKeepsTheObjectsScal
     double peakAt = 0;
     for (int i = 0; i < 20; ++i) {
         engine.RunFrame(1.0 / 80);
-        if (o->transform.localScale.x > peak) {
-            peak = o->transform.localScale.x;
+        if (o->transform.localScale->x > peak) {
+            peak = o->transform.localScale->x;
             peakAt = engine.time.time;
         }
     }
     EXPECT_FLOAT_EQ(peak, 2.2f); // flat key tangents: the middle key is the top
     EXPECT_NEAR(peakAt, 0.125, 1e-6);
     EXPECT_FALSE(pop->startAnimation);
-    EXPECT_FLOAT_EQ(o->transform.localScale.x, 2);
+    EXPECT_FLOAT_EQ(o->transform.localScale->x, 2);
     pop->StartPopup(true);
     Frames(20, 1.0 / 80); // 0.25 s
     EXPECT_FALSE(pop->startAnimation);
-    EXPECT_FLOAT_EQ(o->transform.localScale.x, 0);
+    EXPECT_FLOAT_EQ(o->transform.localScale->x, 0);
 }
 
 TEST_F(Interface, PopupListRevealsEveryEighthSecondAndPausesAtABreakPoint) {
@@ -177,7 +177,7 @@ struct Pressed : Interface {
         button = o->AddComponent<ButtonClick>();
         button->onClick.AddListener([this] { ++clicks; });
     }
-    float Scale() const { return button->transform().localScale.x; }
+    float Scale() const { return button->transform().localScale->x; }
 };
 
 TEST_F(Pressed, ShrinksWhileHeldAndSpringsBackClickingOnlyWhenReleasedOver) {
