@@ -91,7 +91,7 @@ TEST(PhysicsQueries, StaticGridDropsTheCellsLeftEmpty) {
         boxes[size_t(i)]->gameObject().SetActive(false);
     BoxCollider* sinking = boxes[1];
     for (int step = 0; step < 300; ++step) { // down one cell a step, as a layer going deeper
-        sinking->transform().localPosition.y -= 2;
+        sinking->transform().localPosition.SetY(sinking->transform().localPosition->y - 2);
         f.Steps(1);
     }
     EXPECT_EQ(f.world().gridCellCount(), 80u);
