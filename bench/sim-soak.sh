@@ -9,13 +9,16 @@ seeds=${SEEDS:-"1 2 3"}
 out=${OUT:-out/soak}
 cmake --preset release >/dev/null
 cmake --build --preset release -j6 --target bonepit-sim >/dev/null
+pids=()
 for seed in $seeds; do
     mkdir -p "$out/seed$seed"
     build/release/app/bonepit-sim --hours "$hours" --seed "$seed" --report "$out/seed$seed" \
         --no-plot >"$out/seed$seed/stdout.txt" 2>&1 &
+    pids+=($!)
 done
+# Each run's own status: a bare wait would report success whatever the runs did.
 status=0
-wait || status=$?
+for pid in "${pids[@]}"; do wait "$pid" || status=$?; done
 for seed in $seeds; do
     python3 - "$out/seed$seed/milestones.json" "$seed" <<'PY'
 import json, sys
