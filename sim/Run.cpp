@@ -17,6 +17,8 @@ double PeakRssMb() {
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+// Dumps here leave out the console log: neither hash reads it, and a long run's log is thousands
+// of lines to copy.
 uint64_t ProgressHash(const json& dump) {
     json kept{{"money", dump["money"]}, {"bones", dump["bones"]}, {"museum", dump["museum"]}};
     for (const json& w : dump["workplaces"])
@@ -50,7 +52,7 @@ uint64_t ReloadedProgress(const RunOptions& options) {
         game.Step(Bot::kFrame);
     for (int i = 0; i < 60; ++i) // restored stands and stages settle at start
         game.Step(Bot::kFrame);
-    const uint64_t hash = ProgressHash(scenes::DumpState(game.engine()));
+    const uint64_t hash = ProgressHash(game.engine().stateDump.Write());
     game.Quit();
     return hash;
 }
@@ -89,14 +91,14 @@ RunResult Play(const RunOptions& options) {
             if (played >= frames) break;
         }
         result.frames = game.engine().time.frameCount;
-        const json last = scenes::DumpState(game.engine());
+        const json last = game.engine().stateDump.Write();
         result.finalHash = platform::HashState(game.engine(), last);
         result.unsticks = bot.unsticks();
         audit.Check(game.engine(), double(frames) * Bot::kFrame);
         result.audit = audit.counts();
         result.auditJson = audit.Json();
         game.Quit(); // the shell saves on quit
-        result.progressSaved = ProgressHash(scenes::DumpState(game.engine()));
+        result.progressSaved = ProgressHash(game.engine().stateDump.Write());
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
