@@ -136,26 +136,28 @@ struct PhysicsWorld::Pair {
 
 struct PhysicsWorld::State {
     static constexpr size_t kNoBody = SIZE_MAX;
-    struct Slot {
+    // The fields every step reads for every collider come first and fill one cache line;
+    // the scans over all slots are bound by memory, not arithmetic.
+    struct alignas(64) Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
-        Shape shape;
         Aabb box;
+        uint64_t placedRound = 0; // the trigger round in which it was last placed anew
         const GameObject* bodyObject = nullptr;
-        Rigidbody* body = nullptr; // the enabled Rigidbody it moves with
-        size_t bodyAt = kNoBody;   // that body's place in `bodies`
-        bool gone = false;         // destruction requested: out of every pair
-        int grid = -1;             // static grid holding it (kSolid, kTrigger) or none
-        bool oversized = false;
-        glm::ivec3 cellMin{0}, cellMax{0};
         uint32_t stamp = 0;
+        bool gone = false; // destruction requested: out of every pair
+        bool trigger = false;
+        int8_t grid = -1; // static grid holding it (kSolid, kTrigger) or none
+        bool oversized = false;
         // What the shape and body were derived from; unchanged, they are reused.
         uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
-        Collider::Parameters parameters{};
-        bool trigger = false;
         uint64_t bodyEpoch = 0;
         uint64_t parentChanges = 0; // the engine's, when the body was found
-        uint64_t placedRound = 0;   // the trigger round in which it was last placed anew
+        Collider::Parameters parameters{};
+        Rigidbody* body = nullptr; // the enabled Rigidbody it moves with
+        size_t bodyAt = kNoBody;   // that body's place in `bodies`
+        Shape shape;
+        glm::ivec3 cellMin{0}, cellMax{0};
         // Per side told (own object, body object): the trigger call-ins every component there
         // leaves to the base, as of `heard` components attached. A component's unused marks
         // never go away, so while none is attached those call-ins need no look at the list.
@@ -224,7 +226,7 @@ struct PhysicsWorld::State {
     void GridInsert(int index, int which) {
         Slot& s = slots[size_t(index)];
         Grid& g = grids[which];
-        s.grid = which;
+        s.grid = int8_t(which);
         gridEpoch++;
         if (which == kSolid) staticEpoch++;
         if (s.oversized) {
