@@ -480,10 +480,13 @@ void PhysicsWorld::Refresh() const {
         const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
                               s.parameters != parameters;
         // The body found up the hierarchy stands while the bodies and every parent are as they
-        // were.
+        // were. A new parent anywhere above gives the transform a new world version, so after
+        // a change of parents elsewhere only colliders whose version moved look again.
         const uint64_t parentChanges = c.engine().parentChanges();
         const bool newBodies = s.bodyEpoch != st.bodyEpoch;
-        const bool bodiesChanged = newBodies || s.parentChanges != parentChanges;
+        const bool bodiesChanged =
+            newBodies || (s.parentChanges != parentChanges && s.worldVersion != worldVersion);
+        s.parentChanges = parentChanges;
         const GameObject* const bodyObject = s.bodyObject;
         s.gone = Doomed(c);
         if (bodiesChanged) {
@@ -491,7 +494,6 @@ void PhysicsWorld::Refresh() const {
             for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
                 if (st.carriers.count(o)) s.bodyObject = o;
             s.bodyEpoch = st.bodyEpoch;
-            s.parentChanges = parentChanges;
             s.bodyAt = s.bodyObject ? enabledBodyOf(s.bodyObject) : State::kNoBody;
             s.body = s.bodyAt != State::kNoBody ? st.bodies[s.bodyAt] : nullptr;
         }

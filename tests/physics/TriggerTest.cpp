@@ -322,18 +322,24 @@ TEST(Triggers, AnUnmovedPairFollowsEveryChangeOfShapeOrKind) {
 }
 
 // A collider's kind follows its parents: handed to a body in place, a resting piece of static
-// geometry in a zone becomes part of that body and reports; handed back, it stops.
+// geometry in a zone becomes part of that body and reports; handed back, it stops. Handing its
+// parent over counts the same, though the piece's own parent never changes.
 TEST(Triggers, AColliderHandedToABodyInPlaceTakesItsKind) {
-    PhysicsFixture f;
-    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
-    f.Log(&zone->gameObject(), "zone");
-    GameObject* carrier = f.Object("Carrier", {0, 0, 0});
-    Kinematic(carrier);
-    SphereCollider* piece = f.Sphere("Piece", {0.3f, 0, 0}, 0.1f);
-    f.Steps(1);
-    piece->gameObject().SetParent(carrier, true);
-    f.Steps(2);
-    piece->gameObject().SetParent(nullptr, true);
-    f.Steps(1);
-    EXPECT_THAT(f.log, ElementsAre("zone.enter:Piece", "zone.stay:Piece", "zone.exit:Piece"));
+    for (bool viaParent : {false, true}) {
+        PhysicsFixture f;
+        BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+        f.Log(&zone->gameObject(), "zone");
+        GameObject* carrier = f.Object("Carrier", {0, 0, 0});
+        Kinematic(carrier);
+        GameObject* holder = f.Object("Holder", {0, 0, 0});
+        SphereCollider* piece = f.Sphere("Piece", {0.3f, 0, 0}, 0.1f, false, holder);
+        GameObject& handed = viaParent ? *holder : piece->gameObject();
+        f.Steps(1);
+        handed.SetParent(carrier, true);
+        f.Steps(2);
+        handed.SetParent(viaParent ? nullptr : holder, true);
+        f.Steps(1);
+        EXPECT_THAT(f.log, ElementsAre("zone.enter:Piece", "zone.stay:Piece", "zone.exit:Piece"))
+            << "via parent " << viaParent;
+    }
 }
