@@ -149,23 +149,26 @@ struct PhysicsWorld::State {
         bool trigger = false;
         int8_t grid = -1; // static grid holding it (kSolid, kTrigger) or none
         bool oversized = false;
+        // Per side told (own object, body object): the trigger call-ins every component there
+        // leaves to the base, as of `heard` components attached there (and `heardAnywhere`
+        // anywhere). A component's unused marks never go away, so while none is attached those
+        // call-ins need no look at the list.
+        struct Deafness {
+            const GameObject* object = nullptr;
+            uint32_t heard = 0;
+            uint8_t unused = 0;
+            uint64_t heardAnywhere = 0;
+        } deaf[2];
         // What the shape and body were derived from; unchanged, they are reused.
         uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
         uint64_t bodyEpoch = 0;
         uint64_t parentChanges = 0; // the engine's, when the body was found
         Collider::Parameters parameters{};
-        Rigidbody* body = nullptr; // the enabled Rigidbody it moves with
-        size_t bodyAt = kNoBody;   // that body's place in `bodies`
+        GameObject* object = nullptr; // the collider's own
+        Rigidbody* body = nullptr;    // the enabled Rigidbody it moves with
+        size_t bodyAt = kNoBody;      // that body's place in `bodies`
         Shape shape;
         glm::ivec3 cellMin{0}, cellMax{0};
-        // Per side told (own object, body object): the trigger call-ins every component there
-        // leaves to the base, as of `heard` components attached. A component's unused marks
-        // never go away, so while none is attached those call-ins need no look at the list.
-        struct Deafness {
-            const GameObject* object = nullptr;
-            uint32_t heard = 0;
-            uint8_t unused = 0;
-        } deaf[2];
         // For a collider with a body: every static member of the cells its box touched, kept
         // while the box stays in those cells and no grid changes (as of nearEpoch).
         std::vector<int> nearStatics;
@@ -369,6 +372,7 @@ void PhysicsWorld::Register(Collider& collider) {
     State::Slot& s = st.slots[size_t(index)];
     s = State::Slot{};
     s.collider = &collider;
+    s.object = &collider.gameObject();
     s.serial = st.nextSerial++;
     collider.slot = index;
     st.live++;
@@ -797,9 +801,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         if (state->slots[size_t(self)].serial != selfSerial ||
             state->slots[size_t(other)].serial != otherSerial)
             return;
-        Collider& me = *state->slots[size_t(self)].collider;
-        Collider& them = *state->slots[size_t(other)].collider;
-        GameObject* own = &me.gameObject();
+        GameObject* own = state->slots[size_t(self)].object;
         const GameObject* body = state->slots[size_t(self)].bodyObject;
         GameObject* targets[2] = {own,
                                   body && body != own ? const_cast<GameObject*>(body) : nullptr};
@@ -810,9 +812,11 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
             GameObject* target = targets[t];
             if (!target) continue;
             const State::Slot::Deafness& deaf = state->slots[size_t(self)].deaf[t];
-            if (deaf.object == target && deaf.heard == target->componentsAttached() &&
-                (deaf.unused & callIn))
+            if (deaf.object == target && (deaf.unused & callIn) &&
+                (deaf.heardAnywhere == GameObject::componentsAttachedAnywhere() ||
+                 deaf.heard == target->componentsAttached()))
                 continue;
+            Collider& them = *state->slots[size_t(other)].collider;
             // Indexed, as a call-in may add components.
             for (size_t k = 0; k < target->components().size(); ++k) {
                 if (!stillValid()) return;
@@ -831,7 +835,8 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
                 unused &= c->unusedCallIns;
             // The call-ins may have taken the slot out of the world and handed it to another.
             if (State::Slot& s = state->slots[size_t(self)]; s.serial == selfSerial)
-                s.deaf[t] = {target, target->componentsAttached(), unused};
+                s.deaf[t] = {target, target->componentsAttached(), unused,
+                             GameObject::componentsAttachedAnywhere()};
         }
     }
 }
