@@ -128,6 +128,9 @@ class CellTable {
 struct PhysicsWorld::Pair {
     uint64_t serialA, serialB; // serialA < serialB
     int slotA, slotB;
+    // The count of components attached anywhere as of which neither side took a stay call-in;
+    // while it stands, a stay needs no look at either side. 0: not known.
+    uint64_t quietAsOf = 0;
     bool operator<(const Pair& o) const {
         return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
     }
@@ -219,12 +222,14 @@ struct PhysicsWorld::State {
     struct Event {
         int kind;
         Pair pair;
+        size_t at; // a stay's place in `pairs`
     };
     std::vector<Event> events;
     uint64_t gridEpoch = 1; // bumped whenever a grid's membership changes
     std::vector<int> sweep; // body slots by the low x of their boxes
     uint32_t stamp = 0;
     bool dirty = true;
+    bool heard = false; // the last pair delivered found a side taking its call-in
 
     void GridInsert(int index, int which) {
         Slot& s = slots[size_t(index)];
@@ -771,17 +776,27 @@ void PhysicsWorld::UpdateTriggers() {
         if (j == now.size() || (i < st.pairs.size() && st.pairs[i] < now[j])) {
             const Pair& old = st.pairs[i++];
             if (Valid(old.slotA, old.serialA) && Valid(old.slotB, old.serialB))
-                events.push_back({kExit, old});
+                events.push_back({kExit, old, 0});
         } else if (i < st.pairs.size() && st.pairs[i].SameAs(now[j])) {
-            events.push_back({kStay, now[j++]});
+            events.push_back({kStay, now[j], j});
+            ++j;
             ++i;
         } else {
-            events.push_back({kEnter, now[j++]});
+            events.push_back({kEnter, now[j++], 0});
         }
     }
     st.pairs.swap(now);
-    for (const State::Event& e : events)
-        Deliver(e.kind, e.pair);
+    for (const State::Event& e : events) {
+        const uint64_t attached = GameObject::componentsAttachedAnywhere();
+        if (e.kind != kStay) {
+            Deliver(e.kind, e.pair);
+        } else if (st.pairs[e.at].quietAsOf != attached) {
+            st.heard = false;
+            Deliver(e.kind, e.pair);
+            // Nobody was told, so nothing ran that could have attached a component.
+            st.pairs[e.at].quietAsOf = st.heard ? 0 : attached;
+        }
+    }
 }
 
 void PhysicsWorld::Deliver(int kind, const Pair& pair) {
@@ -816,6 +831,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
                 (deaf.heardAnywhere == GameObject::componentsAttachedAnywhere() ||
                  deaf.heard == target->componentsAttached()))
                 continue;
+            state->heard = true;
             Collider& them = *state->slots[size_t(other)].collider;
             // Indexed, as a call-in may add components.
             for (size_t k = 0; k < target->components().size(); ++k) {

@@ -343,3 +343,20 @@ TEST(Triggers, AColliderHandedToABodyInPlaceTakesItsKind) {
             << "via parent " << viaParent;
     }
 }
+
+// A pair nobody hears is passed over only while no component is attached anywhere: a listener
+// added by another pair's call-in mid-step is started before the next step and hears it then.
+TEST(Triggers, AListenerAddedInACallInHearsAQuietPairFromTheNextStep) {
+    PhysicsFixture f;
+    BoxCollider* first = f.Box("First", {0, 0, 0}, {1, 1, 1}, true);
+    BoxCollider* second = f.Box("Second", {10, 0, 0}, {1, 1, 1}, true);
+    Kinematic(&f.Sphere("A", {0, 0, 0}, 0.1f)->gameObject());
+    Kinematic(&f.Sphere("B", {10, 0, 0}, 0.1f)->gameObject());
+    f.Steps(3);
+    bool added = false;
+    f.Log(&first->gameObject(), "first")->hook = [&](const std::string&, Collider&) {
+        if (!std::exchange(added, true)) f.Log(&second->gameObject(), "second");
+    };
+    f.Steps(2);
+    EXPECT_THAT(f.log, ElementsAre("first.stay:A", "first.stay:A", "second.stay:B"));
+}
