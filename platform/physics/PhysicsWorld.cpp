@@ -164,7 +164,7 @@ struct PhysicsWorld::State {
         } deaf[2];
         // What the shape and body were derived from; unchanged, they are reused.
         uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
-        uint64_t bodyEpoch = 0;
+        uint64_t bodyEpoch = 0, carrierEpoch = 0;
         uint64_t parentChanges = 0; // the engine's, when the body was found
         Collider::Parameters parameters{};
         GameObject* object = nullptr; // the collider's own
@@ -194,7 +194,8 @@ struct PhysicsWorld::State {
 
     std::vector<Rigidbody*> bodies; // enabled, in registration order
     std::unordered_map<const GameObject*, std::vector<Component*>> carriers;
-    uint64_t bodyEpoch = 1; // bumped when bodies or carriers change
+    uint64_t bodyEpoch = 1;    // bumped when bodies or carriers change
+    uint64_t carrierEpoch = 1; // bumped when carriers change
     // The first enabled Rigidbody on each object, by its place in `bodies`, as of
     // enabledBodiesEpoch.
     std::unordered_map<const GameObject*, size_t> enabledBodies;
@@ -416,6 +417,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 void PhysicsWorld::AddCarrier(Component& body) {
     state->carriers[&body.gameObject()].push_back(&body);
     state->bodyEpoch++;
+    state->carrierEpoch++;
     state->dirty = true;
 }
 
@@ -425,6 +427,7 @@ void PhysicsWorld::RemoveCarrier(Component& body) {
     std::erase(it->second, &body);
     if (it->second.empty()) state->carriers.erase(it);
     state->bodyEpoch++;
+    state->carrierEpoch++;
     state->dirty = true;
 }
 
@@ -488,20 +491,24 @@ void PhysicsWorld::Refresh() const {
         const uint64_t worldVersion = c.transform().WorldVersion();
         const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
                               s.parameters != parameters;
-        // The body found up the hierarchy stands while the bodies and every parent are as they
-        // were. A new parent anywhere above gives the transform a new world version, so after
-        // a change of parents elsewhere only colliders whose version moved look again.
+        // The body found up the hierarchy stands while the carriers and every parent are as
+        // they were. A new parent anywhere above gives the transform a new world version, so
+        // after a change of parents elsewhere only colliders whose version moved look again. A
+        // body switched on or off changes only which enabled Rigidbody a carried one moves with.
         const uint64_t parentChanges = c.engine().parentChanges();
         const bool newBodies = s.bodyEpoch != st.bodyEpoch;
-        const bool bodiesChanged =
-            newBodies || (s.parentChanges != parentChanges && s.worldVersion != worldVersion);
+        const bool lookAgain = s.carrierEpoch != st.carrierEpoch ||
+                               (s.parentChanges != parentChanges && s.worldVersion != worldVersion);
         s.parentChanges = parentChanges;
         const GameObject* const bodyObject = s.bodyObject;
         s.gone = Doomed(c);
-        if (bodiesChanged) {
+        if (lookAgain) {
             s.bodyObject = nullptr;
             for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
                 if (st.carriers.count(o)) s.bodyObject = o;
+            s.carrierEpoch = st.carrierEpoch;
+        }
+        if (lookAgain || newBodies) {
             s.bodyEpoch = st.bodyEpoch;
             s.bodyAt = s.bodyObject ? enabledBodyOf(s.bodyObject) : State::kNoBody;
             s.body = s.bodyAt != State::kNoBody ? st.bodies[s.bodyAt] : nullptr;
@@ -832,12 +839,12 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
                  deaf.heard == target->componentsAttached()))
                 continue;
             state->heard = true;
-            Collider& them = *state->slots[size_t(other)].collider;
             // Indexed, as a call-in may add components.
             for (size_t k = 0; k < target->components().size(); ++k) {
                 if (!stillValid()) return;
                 Component& c = *target->components()[k];
                 if (!Listens(c) || (c.unusedCallIns & callIn)) continue;
+                Collider& them = *state->slots[size_t(other)].collider;
                 checked = false;
                 if (kind == kEnter)
                     c.OnTriggerEnter(them);
