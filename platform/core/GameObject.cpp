@@ -186,6 +186,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.object = this;
     componentList.push_back(std::move(component));
     attached++;
+    attachedAnywhere++;
     if (!hierarchyActive) return;
     if (owner.batch)
         owner.JoinBatch(*this); // created with the batch being built

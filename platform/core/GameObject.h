@@ -244,6 +244,9 @@ class GameObject {
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
     // Grows with every component attached, so a holder can tell the list gained none since.
     uint32_t componentsAttached() const { return attached; }
+    // Grows with every component attached to any object, so a holder of many objects' counts
+    // can tell none changed without reading the objects.
+    static uint64_t componentsAttachedAnywhere() { return attachedAnywhere; }
 
     int sceneIndex() const { return scene; }
     bool keptAcrossLoads() const { return kept; }
@@ -267,6 +270,7 @@ class GameObject {
     bool destroyPending = false;
     int scene = -1;
     uint32_t attached = 0;
+    static inline uint64_t attachedAnywhere = 0;
     uint64_t serial = 0;    // creation order
     uint64_t batchMark = 0; // the batch this object's activation waits for, if any
 };

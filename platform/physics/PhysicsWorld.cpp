@@ -128,6 +128,9 @@ class CellTable {
 struct PhysicsWorld::Pair {
     uint64_t serialA, serialB; // serialA < serialB
     int slotA, slotB;
+    // The count of components attached anywhere as of which neither side took a stay call-in;
+    // while it stands, a stay needs no look at either side. 0: not known.
+    uint64_t quietAsOf = 0;
     bool operator<(const Pair& o) const {
         return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
     }
@@ -136,34 +139,39 @@ struct PhysicsWorld::Pair {
 
 struct PhysicsWorld::State {
     static constexpr size_t kNoBody = SIZE_MAX;
-    struct Slot {
+    // The fields every step reads for every collider come first and fill one cache line;
+    // the scans over all slots are bound by memory, not arithmetic.
+    struct alignas(64) Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
-        Shape shape;
         Aabb box;
+        uint64_t placedRound = 0; // the trigger round in which it was last placed anew
         const GameObject* bodyObject = nullptr;
-        Rigidbody* body = nullptr; // the enabled Rigidbody it moves with
-        size_t bodyAt = kNoBody;   // that body's place in `bodies`
-        bool gone = false;         // destruction requested: out of every pair
-        int grid = -1;             // static grid holding it (kSolid, kTrigger) or none
-        bool oversized = false;
-        glm::ivec3 cellMin{0}, cellMax{0};
         uint32_t stamp = 0;
-        // What the shape and body were derived from; unchanged, they are reused.
-        uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
-        Collider::Parameters parameters{};
+        bool gone = false; // destruction requested: out of every pair
         bool trigger = false;
-        uint64_t bodyEpoch = 0;
-        uint64_t parentChanges = 0; // the engine's, when the body was found
-        uint64_t placedRound = 0;   // the trigger round in which it was last placed anew
+        int8_t grid = -1; // static grid holding it (kSolid, kTrigger) or none
+        bool oversized = false;
         // Per side told (own object, body object): the trigger call-ins every component there
-        // leaves to the base, as of `heard` components attached. A component's unused marks
-        // never go away, so while none is attached those call-ins need no look at the list.
+        // leaves to the base, as of `heard` components attached there (and `heardAnywhere`
+        // anywhere). A component's unused marks never go away, so while none is attached those
+        // call-ins need no look at the list.
         struct Deafness {
             const GameObject* object = nullptr;
             uint32_t heard = 0;
             uint8_t unused = 0;
+            uint64_t heardAnywhere = 0;
         } deaf[2];
+        // What the shape and body were derived from; unchanged, they are reused.
+        uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
+        uint64_t bodyEpoch = 0, carrierEpoch = 0;
+        uint64_t parentChanges = 0; // the engine's, when the body was found
+        Collider::Parameters parameters{};
+        GameObject* object = nullptr; // the collider's own
+        Rigidbody* body = nullptr;    // the enabled Rigidbody it moves with
+        size_t bodyAt = kNoBody;      // that body's place in `bodies`
+        Shape shape;
+        glm::ivec3 cellMin{0}, cellMax{0};
         // For a collider with a body: every static member of the cells its box touched, kept
         // while the box stays in those cells and no grid changes (as of nearEpoch).
         std::vector<int> nearStatics;
@@ -186,7 +194,8 @@ struct PhysicsWorld::State {
 
     std::vector<Rigidbody*> bodies; // enabled, in registration order
     std::unordered_map<const GameObject*, std::vector<Component*>> carriers;
-    uint64_t bodyEpoch = 1; // bumped when bodies or carriers change
+    uint64_t bodyEpoch = 1;    // bumped when bodies or carriers change
+    uint64_t carrierEpoch = 1; // bumped when carriers change
     // The first enabled Rigidbody on each object, by its place in `bodies`, as of
     // enabledBodiesEpoch.
     std::unordered_map<const GameObject*, size_t> enabledBodies;
@@ -214,17 +223,19 @@ struct PhysicsWorld::State {
     struct Event {
         int kind;
         Pair pair;
+        size_t at; // a stay's place in `pairs`
     };
     std::vector<Event> events;
     uint64_t gridEpoch = 1; // bumped whenever a grid's membership changes
     std::vector<int> sweep; // body slots by the low x of their boxes
     uint32_t stamp = 0;
     bool dirty = true;
+    bool heard = false; // the last pair delivered found a side taking its call-in
 
     void GridInsert(int index, int which) {
         Slot& s = slots[size_t(index)];
         Grid& g = grids[which];
-        s.grid = which;
+        s.grid = int8_t(which);
         gridEpoch++;
         if (which == kSolid) staticEpoch++;
         if (s.oversized) {
@@ -367,6 +378,7 @@ void PhysicsWorld::Register(Collider& collider) {
     State::Slot& s = st.slots[size_t(index)];
     s = State::Slot{};
     s.collider = &collider;
+    s.object = &collider.gameObject();
     s.serial = st.nextSerial++;
     collider.slot = index;
     st.live++;
@@ -405,6 +417,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 void PhysicsWorld::AddCarrier(Component& body) {
     state->carriers[&body.gameObject()].push_back(&body);
     state->bodyEpoch++;
+    state->carrierEpoch++;
     state->dirty = true;
 }
 
@@ -414,6 +427,7 @@ void PhysicsWorld::RemoveCarrier(Component& body) {
     std::erase(it->second, &body);
     if (it->second.empty()) state->carriers.erase(it);
     state->bodyEpoch++;
+    state->carrierEpoch++;
     state->dirty = true;
 }
 
@@ -477,19 +491,25 @@ void PhysicsWorld::Refresh() const {
         const uint64_t worldVersion = c.transform().WorldVersion();
         const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
                               s.parameters != parameters;
-        // The body found up the hierarchy stands while the bodies and every parent are as they
-        // were.
+        // The body found up the hierarchy stands while the carriers and every parent are as
+        // they were. A new parent anywhere above gives the transform a new world version, so
+        // after a change of parents elsewhere only colliders whose version moved look again. A
+        // body switched on or off changes only which enabled Rigidbody a carried one moves with.
         const uint64_t parentChanges = c.engine().parentChanges();
         const bool newBodies = s.bodyEpoch != st.bodyEpoch;
-        const bool bodiesChanged = newBodies || s.parentChanges != parentChanges;
+        const bool lookAgain = s.carrierEpoch != st.carrierEpoch ||
+                               (s.parentChanges != parentChanges && s.worldVersion != worldVersion);
+        s.parentChanges = parentChanges;
         const GameObject* const bodyObject = s.bodyObject;
         s.gone = Doomed(c);
-        if (bodiesChanged) {
+        if (lookAgain) {
             s.bodyObject = nullptr;
             for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
                 if (st.carriers.count(o)) s.bodyObject = o;
+            s.carrierEpoch = st.carrierEpoch;
+        }
+        if (lookAgain || newBodies) {
             s.bodyEpoch = st.bodyEpoch;
-            s.parentChanges = parentChanges;
             s.bodyAt = s.bodyObject ? enabledBodyOf(s.bodyObject) : State::kNoBody;
             s.body = s.bodyAt != State::kNoBody ? st.bodies[s.bodyAt] : nullptr;
         }
@@ -763,17 +783,27 @@ void PhysicsWorld::UpdateTriggers() {
         if (j == now.size() || (i < st.pairs.size() && st.pairs[i] < now[j])) {
             const Pair& old = st.pairs[i++];
             if (Valid(old.slotA, old.serialA) && Valid(old.slotB, old.serialB))
-                events.push_back({kExit, old});
+                events.push_back({kExit, old, 0});
         } else if (i < st.pairs.size() && st.pairs[i].SameAs(now[j])) {
-            events.push_back({kStay, now[j++]});
+            events.push_back({kStay, now[j], j});
+            ++j;
             ++i;
         } else {
-            events.push_back({kEnter, now[j++]});
+            events.push_back({kEnter, now[j++], 0});
         }
     }
     st.pairs.swap(now);
-    for (const State::Event& e : events)
-        Deliver(e.kind, e.pair);
+    for (const State::Event& e : events) {
+        const uint64_t attached = GameObject::componentsAttachedAnywhere();
+        if (e.kind != kStay) {
+            Deliver(e.kind, e.pair);
+        } else if (st.pairs[e.at].quietAsOf != attached) {
+            st.heard = false;
+            Deliver(e.kind, e.pair);
+            // Nobody was told, so nothing ran that could have attached a component.
+            st.pairs[e.at].quietAsOf = st.heard ? 0 : attached;
+        }
+    }
 }
 
 void PhysicsWorld::Deliver(int kind, const Pair& pair) {
@@ -793,9 +823,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
         if (state->slots[size_t(self)].serial != selfSerial ||
             state->slots[size_t(other)].serial != otherSerial)
             return;
-        Collider& me = *state->slots[size_t(self)].collider;
-        Collider& them = *state->slots[size_t(other)].collider;
-        GameObject* own = &me.gameObject();
+        GameObject* own = state->slots[size_t(self)].object;
         const GameObject* body = state->slots[size_t(self)].bodyObject;
         GameObject* targets[2] = {own,
                                   body && body != own ? const_cast<GameObject*>(body) : nullptr};
@@ -806,14 +834,17 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
             GameObject* target = targets[t];
             if (!target) continue;
             const State::Slot::Deafness& deaf = state->slots[size_t(self)].deaf[t];
-            if (deaf.object == target && deaf.heard == target->componentsAttached() &&
-                (deaf.unused & callIn))
+            if (deaf.object == target && (deaf.unused & callIn) &&
+                (deaf.heardAnywhere == GameObject::componentsAttachedAnywhere() ||
+                 deaf.heard == target->componentsAttached()))
                 continue;
+            state->heard = true;
             // Indexed, as a call-in may add components.
             for (size_t k = 0; k < target->components().size(); ++k) {
                 if (!stillValid()) return;
                 Component& c = *target->components()[k];
                 if (!Listens(c) || (c.unusedCallIns & callIn)) continue;
+                Collider& them = *state->slots[size_t(other)].collider;
                 checked = false;
                 if (kind == kEnter)
                     c.OnTriggerEnter(them);
@@ -827,7 +858,8 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
                 unused &= c->unusedCallIns;
             // The call-ins may have taken the slot out of the world and handed it to another.
             if (State::Slot& s = state->slots[size_t(self)]; s.serial == selfSerial)
-                s.deaf[t] = {target, target->componentsAttached(), unused};
+                s.deaf[t] = {target, target->componentsAttached(), unused,
+                             GameObject::componentsAttachedAnywhere()};
         }
     }
 }

@@ -154,3 +154,22 @@ TEST(Rigidbody, AngularVelocityTurnsTheObject) {
     EXPECT_NEAR(forward.z, -1.0f, 1e-3f);
     EXPECT_NEAR(forward.x, 0.0f, 1e-3f);
 }
+
+// A body switched off holds still while the others, whose places among the bodies shift, go on
+// landing; switched back on, it falls again.
+TEST(Rigidbody, BodiesSwitchedOffAndOnLeaveTheOthersColliding) {
+    PhysicsFixture f;
+    f.Floor();
+    Rigidbody* a = f.Ball("A", {-2, 1, 0}, 0.1f);
+    Rigidbody* b = f.Ball("B", {2, 1, 0}, 0.1f);
+    f.Steps(5);
+    a->SetEnabled(false);
+    const float heldAt = a->transform().position().y;
+    f.Steps(100);
+    EXPECT_EQ(a->transform().position().y, heldAt);
+    EXPECT_NEAR(b->transform().position().y, 0.1f, 0.01f);
+    a->SetEnabled(true);
+    f.Steps(100);
+    EXPECT_NEAR(a->transform().position().y, 0.1f, 0.01f);
+    EXPECT_NEAR(b->transform().position().y, 0.1f, 0.01f);
+}

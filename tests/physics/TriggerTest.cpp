@@ -322,18 +322,41 @@ TEST(Triggers, AnUnmovedPairFollowsEveryChangeOfShapeOrKind) {
 }
 
 // A collider's kind follows its parents: handed to a body in place, a resting piece of static
-// geometry in a zone becomes part of that body and reports; handed back, it stops.
+// geometry in a zone becomes part of that body and reports; handed back, it stops. Handing its
+// parent over counts the same, though the piece's own parent never changes.
 TEST(Triggers, AColliderHandedToABodyInPlaceTakesItsKind) {
+    for (bool viaParent : {false, true}) {
+        PhysicsFixture f;
+        BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+        f.Log(&zone->gameObject(), "zone");
+        GameObject* carrier = f.Object("Carrier", {0, 0, 0});
+        Kinematic(carrier);
+        GameObject* holder = f.Object("Holder", {0, 0, 0});
+        SphereCollider* piece = f.Sphere("Piece", {0.3f, 0, 0}, 0.1f, false, holder);
+        GameObject& handed = viaParent ? *holder : piece->gameObject();
+        f.Steps(1);
+        handed.SetParent(carrier, true);
+        f.Steps(2);
+        handed.SetParent(viaParent ? nullptr : holder, true);
+        f.Steps(1);
+        EXPECT_THAT(f.log, ElementsAre("zone.enter:Piece", "zone.stay:Piece", "zone.exit:Piece"))
+            << "via parent " << viaParent;
+    }
+}
+
+// A pair nobody hears is passed over only while no component is attached anywhere: a listener
+// added by another pair's call-in mid-step is started before the next step and hears it then.
+TEST(Triggers, AListenerAddedInACallInHearsAQuietPairFromTheNextStep) {
     PhysicsFixture f;
-    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
-    f.Log(&zone->gameObject(), "zone");
-    GameObject* carrier = f.Object("Carrier", {0, 0, 0});
-    Kinematic(carrier);
-    SphereCollider* piece = f.Sphere("Piece", {0.3f, 0, 0}, 0.1f);
-    f.Steps(1);
-    piece->gameObject().SetParent(carrier, true);
+    BoxCollider* first = f.Box("First", {0, 0, 0}, {1, 1, 1}, true);
+    BoxCollider* second = f.Box("Second", {10, 0, 0}, {1, 1, 1}, true);
+    Kinematic(&f.Sphere("A", {0, 0, 0}, 0.1f)->gameObject());
+    Kinematic(&f.Sphere("B", {10, 0, 0}, 0.1f)->gameObject());
+    f.Steps(3);
+    bool added = false;
+    f.Log(&first->gameObject(), "first")->hook = [&](const std::string&, Collider&) {
+        if (!std::exchange(added, true)) f.Log(&second->gameObject(), "second");
+    };
     f.Steps(2);
-    piece->gameObject().SetParent(nullptr, true);
-    f.Steps(1);
-    EXPECT_THAT(f.log, ElementsAre("zone.enter:Piece", "zone.stay:Piece", "zone.exit:Piece"));
+    EXPECT_THAT(f.log, ElementsAre("first.stay:A", "first.stay:A", "second.stay:B"));
 }
