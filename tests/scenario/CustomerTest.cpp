@@ -23,10 +23,8 @@ struct CustomerScenario : testing_support::GameFixture, ::testing::Test {
         using namespace testing_support;
         save.stage.emplace().Set("normal", ShippedStand(kDino1Id).stage);
         save.payHave.emplace();
-        (*save.payHave)["u8jzPde0IgxLd6Gn"].emplace().Set(PayType::Bones,
-                                                          ShippedStand(kFishId).bones);
-        (*save.payHave)["cfBAepfJBd0Kh8oO"].emplace().Set(PayType::Bones,
-                                                          ShippedStand(kDino1Id).bones);
+        (*save.payHave)[kFishId].emplace().Set(PayType::Bones, ShippedStand(kFishId).bones);
+        (*save.payHave)[kDino1Id].emplace().Set(PayType::Bones, ShippedStand(kDino1Id).bones);
         WriteSave(save);
     }
     platform::LocalAdNetwork::Mode ads = platform::LocalAdNetwork::Mode::Ready;
