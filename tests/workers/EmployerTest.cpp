@@ -73,12 +73,12 @@ TEST_F(Employers, EachUpgradeCostsThePriceAgainAndRaisesBagAndSpeedByTheCurves) 
     EXPECT_EQ(*Corv::SaveData->employersLevel->Find("Ada"), 2);
     EXPECT_EQ(OnDisk().employersLevel->Find("Ada") ? *OnDisk().employersLevel->Find("Ada") : -1, 2);
     EXPECT_EQ(UnlockReports(), 1) << "upgrades are not hires";
-    // The shipped curves at level 2.
-    const int bag = int(std::lround(Ada().capacity.Evaluate(2)));
+    // The shipped curves at level 2, in whole bones and percent, rounded down.
+    const int bag = int(std::floor(Ada().capacity.Evaluate(2) + 1e-3f));
     const float faster = Ada().speed.Evaluate(2);
     EXPECT_EQ(Shown(ada.txtLevel), "LEVEL 3");
     EXPECT_EQ(Shown(ada.txtCapacity), std::to_string(bag));
-    EXPECT_EQ(Shown(ada.txtSpeed), std::to_string(std::lround(faster)) + "%");
+    EXPECT_EQ(Shown(ada.txtSpeed), std::to_string(int(std::floor(faster + 1e-3f))) + "%");
     EXPECT_EQ(worker(0).capacityInt, bag);
     EXPECT_FLOAT_EQ(worker(0).moveSpeed, 3.5f * (1 + faster / 100));
     ada.Click(); // nothing left to pay with
