@@ -6,6 +6,7 @@
 #include "player/PlayerScript.h"
 #include "shell/Corv.h"
 #include "tests/scenario/GameFixture.h"
+#include "tests/scenario/ShippedTuning.h"
 #include "workers/EmployerManager.h"
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,18 @@ namespace {
 // The real game with the shipped assets, for a player who has reached level 3: the boosts are
 // offered, bought by watching their ads with a tap, and change how the game plays.
 struct BoostScenario : testing_support::GameFixture, ::testing::Test {
-    bool withWorker = false; // the first island at stage 3 with its first employer hired
+    // The first island with its first employer hired, at least at the stage that opens the house
+    // and Dino1 (after Fish, the worker needs an open stand to carry its bones to).
+    bool withWorker = false;
 
     void SetUp() override {
         Launch();
         ASSERT_TRUE(Until([&] { return Corv::SaveData != nullptr; }, 1));
         Corv::SaveData->totalDig = 60; // displayed level 3
         if (withWorker) {
-            Corv::SaveData->stage.emplace().Set("normal", 3);
+            Corv::SaveData->stage.emplace().Set(
+                "normal",
+                std::max(3, testing_support::ShippedStand(testing_support::kDino1Id).stage));
             Corv::SaveData->employersLevel.emplace().Set("Ada", 0);
             Corv::SaveData->employerBuild.emplace().Set("Ada", true);
         }

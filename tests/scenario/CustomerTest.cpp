@@ -1,6 +1,7 @@
 #include "player/PlayerScript.h"
 #include "shell/Corv.h"
 #include "tests/scenario/GameFixture.h"
+#include "tests/scenario/ShippedTuning.h"
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -10,7 +11,7 @@ using Corvanth::Corv;
 using nlohmann::json;
 
 // The real game from a save in which the first museum level is complete (Fish and Dino1 full,
-// the pit at stage 1) and the bag holds seven bones, played with the stick.
+// the pit at the stage that opened Dino1) and the bag holds seven bones, played with the stick.
 struct CustomerScenario : testing_support::GameFixture, ::testing::Test {
     void SetUp() override {
         Corvanth::SaveData save;
@@ -19,10 +20,11 @@ struct CustomerScenario : testing_support::GameFixture, ::testing::Test {
         save.totalDig = 30;
         save.level = 1;
         save.bones1 = 7;
-        save.stage.emplace().Set("normal", 1);
+        using namespace testing_support;
+        save.stage.emplace().Set("normal", ShippedStand(kDino1Id).stage);
         save.payHave.emplace();
-        (*save.payHave)["u8jzPde0IgxLd6Gn"].emplace().Set(PayType::Bones, 10); // Fish
-        (*save.payHave)["cfBAepfJBd0Kh8oO"].emplace().Set(PayType::Bones, 20); // Dino1
+        (*save.payHave)[kFishId].emplace().Set(PayType::Bones, ShippedStand(kFishId).bones);
+        (*save.payHave)[kDino1Id].emplace().Set(PayType::Bones, ShippedStand(kDino1Id).bones);
         WriteSave(save);
     }
     platform::LocalAdNetwork::Mode ads = platform::LocalAdNetwork::Mode::Ready;
@@ -35,10 +37,11 @@ struct CustomerScenario : testing_support::GameFixture, ::testing::Test {
         Quit();
         Start();
     }
-    // Money less the visitors' tickets (10 each) paid in this run: what the sales brought.
+    // Money less the visitors' tickets paid in this run: what the sales brought.
     int Sales() {
         const json s = State();
-        return s["money"].get<int>() - 10 * s["tickets"]["paid"].get<int>();
+        return s["money"].get<int>() -
+               testing_support::ShippedTuning().visitors.costs * s["tickets"]["paid"].get<int>();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "player/PlayerScript.h"
 #include "shell/Corv.h"
 #include "tests/scenario/GameFixture.h"
+#include "tests/scenario/ShippedTuning.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +54,8 @@ TEST_F(MuseumScenario, TheFirstTenBonesCompleteFishAndARestartKeepsIt) {
     RunTo(dug - 0.1);
     ASSERT_EQ(State()["workplaces"][0]["stage"], 1) << "the first layer is dug";
     ASSERT_EQ(Corvanth::Corv::SaveData->bones1, 10) << "all ten bones are in the bag";
-    EXPECT_TRUE(shotsSeen.count("Unlock Dino1")) << "Dino1 opens at stage 1 with its shot";
+    const bool dino1Open = testing_support::ShippedStand(testing_support::kDino1Id).stage <= 1;
+    EXPECT_EQ(shotsSeen.count("Unlock Dino1") > 0, dino1Open) << "Dino1 opens at its stage";
     EXPECT_FALSE(Stand("Fish")["finished"]);
 
     RunTo(dug + 1.0);
@@ -65,7 +67,7 @@ TEST_F(MuseumScenario, TheFirstTenBonesCompleteFishAndARestartKeepsIt) {
     EXPECT_EQ(State()["feedback"], "COMPLETED!");
     EXPECT_EQ(Stand("Fish")["piecesShown"], Stand("Fish")["pieces"]);
     EXPECT_EQ(Events("dinoFinish"), 1);
-    EXPECT_TRUE(Stand("Dino1")["unlocked"]);
+    EXPECT_EQ(Stand("Dino1")["unlocked"], dino1Open);
     EXPECT_EQ(Corvanth::Corv::SaveData->bones1, 0);
     EXPECT_EQ(State()["museum"]["upgradeText"], "<color=#7FFF65>1</color>/2");
 
@@ -73,7 +75,7 @@ TEST_F(MuseumScenario, TheFirstTenBonesCompleteFishAndARestartKeepsIt) {
     RunTo(4);
     EXPECT_TRUE(Stand("Fish")["finished"]) << "restored complete";
     EXPECT_EQ(Stand("Fish")["piecesShown"], Stand("Fish")["pieces"]);
-    EXPECT_TRUE(Stand("Dino1")["unlocked"]) << "open at once at its saved stage";
+    EXPECT_EQ(Stand("Dino1")["unlocked"], dino1Open) << "as it was at its saved stage";
     EXPECT_EQ(Events("dinoFinish"), 1) << "a restored stand sends nothing";
     EXPECT_TRUE(shotsSeen.empty()) << "and shows no shot";
     EXPECT_TRUE(State()["feedback"].is_null());
@@ -84,15 +86,21 @@ TEST_F(MuseumScenario, BothStandsOfLevelZeroGrowTheMuseumWhichARestartRestores) 
     json events = DigLayer0(t);
     const double dug = t + 3;
     events.push_back({{"t", dug}, {"teleport", {kFishZone[0], kFishZone[1], kFishZone[2]}}});
-    // The developer key adds the twenty bones Dino1 needs.
-    events.push_back({{"t", dug + 4}, {"key", "b"}});
+    // The developer keys dig on to Dino1's stage and add the bones it needs, twenty a press.
+    const scenes::StandTuning& dino1 = testing_support::ShippedStand(testing_support::kDino1Id);
+    double key = dug + 4;
+    for (int stage = 1; stage < dino1.stage; ++stage, key += 0.1)
+        events.push_back({{"t", key}, {"key", "n"}});
+    for (int bones = 0; bones < dino1.bones; bones += 20, key += 0.1)
+        events.push_back({{"t", key}, {"key", "b"}});
     events.push_back(
-        {{"t", dug + 4.5}, {"teleport", {kDino1Zone[0], kDino1Zone[1], kDino1Zone[2]}}});
+        {{"t", key + 0.5}, {"teleport", {kDino1Zone[0], kDino1Zone[1], kDino1Zone[2]}}});
     Start(events);
-    RunTo(dug + 4.4);
+    RunTo(dug + 3.9);
     ASSERT_TRUE(Stand("Fish")["finished"]);
     EXPECT_EQ(State()["museum"]["level"], 0);
-    RunTo(dug + 16); // paid, then three shots of 2.5, 1.5 and 1.5 s
+    ASSERT_TRUE(RunUntil([&] { return Stand("Dino1")["finished"].get<bool>(); }, key + 30));
+    RunTo(engine().time.unscaledTime + 6); // then three shots of 2.5, 1.5 and 1.5 s
     EXPECT_TRUE(Stand("Dino1")["finished"]);
     EXPECT_EQ(Events("dinoFinish"), 2);
     const json museum = State()["museum"];
@@ -100,8 +108,11 @@ TEST_F(MuseumScenario, BothStandsOfLevelZeroGrowTheMuseumWhichARestartRestores) 
     EXPECT_EQ(museum["upgradeText"], "<color=#7FFF65>2</color>/5");
     for (const char* shot : {"CamLevel1", "CamCustomer normal", "CamBlackmarket normal"})
         EXPECT_TRUE(shotsSeen.count(shot)) << shot;
-    for (const char* name : {"Dino2", "Dino3", "Dino4"})
-        EXPECT_FALSE(Stand(name)["unlocked"]) << name << " waits for its stage";
+    const int stage = State()["workplaces"][0]["stage"];
+    for (const scenes::StandTuning& next : testing_support::ShippedTuning().museums[0].levels[1]) {
+        const std::string name(ModelTypeName(next.model));
+        EXPECT_EQ(Stand(name)["unlocked"], stage >= next.stage) << name << " opens at its stage";
+    }
     WorkPlace& wp = *GameManager::instance->workplaceNormal;
     EXPECT_TRUE(wp.customer->gameObject().activeSelf());
     EXPECT_TRUE(wp.blackMarket->activeSelf());

@@ -5,6 +5,7 @@
 #include "presentation/DamageIndicator.h"
 #include "shell/Corv.h"
 #include "tests/scenario/GameFixture.h"
+#include "tests/scenario/ShippedTuning.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,15 +36,17 @@ TEST_F(VisitorsScenario, AVisitorWalksInPaysLeavesAndPaysAgainOnItsReturn) {
     EXPECT_EQ(Visitor(1)["state"], "inactive") << "one stand, one visitor";
     EXPECT_EQ(State()["tickets"]["paid"], 0);
     const int before = Corvanth::Corv::SaveData->currency;
+    const int price = testing_support::ShippedTuning().visitors.costs;
     EXPECT_LT(Visitor(0)["position"][2].get<float>(), 7.0f) << "it appears outside the door";
 
     ASSERT_TRUE(RunUntil([&] { return State()["tickets"]["paid"] == 1; }, appeared + 15));
-    EXPECT_EQ(Corvanth::Corv::SaveData->currency, before + 10);
+    EXPECT_EQ(Corvanth::Corv::SaveData->currency, before + price);
     EXPECT_TRUE(Visitor(0)["inside"]);
     const json at = Visitor(0)["position"];
-    bool shown = false; // "+10" rising over the visitor
+    bool shown = false; // "+price" rising over the visitor
     for (const auto& number : DamageIndicator::scr->damageTexts)
-        if (number && number->active && number->txt && number->txt->text == "+10") {
+        if (number && number->active && number->txt &&
+            number->txt->text == "+" + std::to_string(price)) {
             const glm::vec3 p = number->transform().position();
             shown = std::abs(p.x - at[0].get<float>()) < 0.5f && p.y > 1.5f &&
                     std::abs(p.z - at[2].get<float>()) < 0.5f;
@@ -56,9 +59,9 @@ TEST_F(VisitorsScenario, AVisitorWalksInPaysLeavesAndPaysAgainOnItsReturn) {
     ASSERT_TRUE(RunUntil([&] { return Visitor(0)["state"] == "exiting"; }, appeared + 50));
     EXPECT_FALSE(Visitor(0)["inside"]);
     ASSERT_TRUE(RunUntil([&] { return Visitor(0)["state"] == "gone"; }, appeared + 65));
-    EXPECT_EQ(Corvanth::Corv::SaveData->currency, before + 10) << "no ticket on the way out";
+    EXPECT_EQ(Corvanth::Corv::SaveData->currency, before + price) << "no ticket on the way out";
     ASSERT_TRUE(RunUntil([&] { return State()["tickets"]["paid"] == 2; }, appeared + 90));
-    EXPECT_EQ(Corvanth::Corv::SaveData->currency, before + 20);
+    EXPECT_EQ(Corvanth::Corv::SaveData->currency, before + 2 * price);
 }
 
 // A restart brings the visitor of the finished stand back by itself.

@@ -3,6 +3,7 @@
 #include "player/JoystickMovement.h"
 #include "scenes/Scenes.h"
 #include "tests/scenario/GameFixture.h"
+#include "tests/scenario/ShippedTuning.h"
 #include "tests/workers/WorkersScene.h"
 #include "ui/ButtonClick.h"
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ struct WorkersScenario : testing_support::WorkersScene,
 // a tap on its card, and watch it carry bones from the pit to the first stand by itself. The
 // walk and the tap go where the state dump says, as the balancing bot plays.
 TEST_F(WorkersScenario, AWorkerHiredWithATapDeliversToAStandUnaided) {
-    Start(Save(3, 150));
+    Start(Save(3, testing_support::ShippedTuning().workers.places.at(0).employers.at(0).price));
     ASSERT_TRUE(Corv::IsGame());
     auto dump = [&] { return scenes::DumpState(engine()); };
     auto firstCard = [&] { return dump()["employers"][0]; };

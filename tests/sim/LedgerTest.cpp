@@ -1,6 +1,7 @@
 #include "economy/GameManager.h"
 #include "platform/core/Engine.h"
 #include "shell/Corv.h"
+#include "sim/Pacing.h"
 #include "sim/Run.h"
 #include "tests/shell/ShellFixture.h"
 #include <functional>
@@ -10,9 +11,9 @@
 
 namespace {
 
-// Seven game minutes of the bot (tickets and a hire), with a fault slipped into the economy half
-// way: each kind of money change has its own account, so a wrong amount shows in its own kind
-// even when another kind makes the total come out right.
+// The bot plays until the pacing sheet's first hire is due (tickets and a hire), with a fault
+// slipped into the economy on the way: each kind of money change has its own account, so a wrong
+// amount shows in its own kind even when another kind makes the total come out right.
 TEST(Ledger, AWrongAmountShowsInItsOwnKind) {
     struct Case {
         const char* name;
@@ -34,11 +35,16 @@ TEST(Ledger, AWrongAmountShowsInItsOwnKind) {
          {},
          true},
     };
+    double firstHireDue = 0;
+    const sim::Pacing sheet;
+    for (const sim::Milestone& m : sheet.milestones())
+        if (std::string(m.key) == "firstWorker") firstHireDue = m.target;
+    ASSERT_GT(firstHireDue, 150) << "the fault comes after 150 s";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir data;
         sim::RunOptions options;
-        options.seconds = 420;
+        options.seconds = firstHireDue;
         options.dataDir = data.path;
         options.assetsDir = BONEPIT_TEST_ASSETS;
         options.reload = false;

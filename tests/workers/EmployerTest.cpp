@@ -1,6 +1,8 @@
 #include "platform/ui/Text.h"
 #include "shell/save/SaveStore.h"
+#include "tests/scenario/ShippedTuning.h"
 #include "tests/workers/WorkersScene.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Corvanth;
@@ -17,6 +19,10 @@ struct Employers : WorkersScene, ::testing::Test {
     int UnlockReports() {
         return engine().console.Count(platform::LogLevel::Info, "unlockEmployer\n");
     }
+    // Ada as shipped: her price and curves.
+    static const scenes::EmployerTuning& Ada() {
+        return testing_support::ShippedTuning().workers.places.at(0).employers.at(0);
+    }
     SaveData OnDisk() {
         Corv::Hide::Store()->Flush();
         std::vector<uint8_t> bytes;
@@ -29,18 +35,18 @@ TEST_F(Employers, AHireNeedsThePriceInFullAndIsSavedAndReportedOnce) {
     const struct {
         int money;
         bool hired;
-    } cases[] = {{150, true}, {149, false}};
+    } cases[] = {{Ada().price, true}, {Ada().price - 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.money);
         Start(Save(3, c.money));
         OpenShop();
         EmployerDisplay& ada = card(0);
-        ASSERT_EQ(ada.costsValue, 150);
+        ASSERT_EQ(ada.costsValue, Ada().price);
         EXPECT_EQ(Shown(ada.txtLevel), "HIRE");
         EXPECT_EQ(ada.objCan->activeSelf(), c.hired) << "the affordable look";
         ada.Click();
         EXPECT_EQ(ada.Exist(), c.hired);
-        EXPECT_EQ(Corv::SaveData->currency, c.hired ? 0 : 149);
+        EXPECT_EQ(Corv::SaveData->currency, c.hired ? 0 : Ada().price - 1);
         EXPECT_EQ(Shown(ada.txtLevel), c.hired ? "LEVEL 1" : "HIRE");
         EXPECT_EQ(worker(0).gameObject().activeInHierarchy(), c.hired) << "it starts at once";
         EXPECT_EQ(UnlockReports(), c.hired ? 1 : 0);
@@ -58,7 +64,7 @@ TEST_F(Employers, AHireNeedsThePriceInFullAndIsSavedAndReportedOnce) {
 }
 
 TEST_F(Employers, EachUpgradeCostsThePriceAgainAndRaisesBagAndSpeedByTheCurves) {
-    Start(Save(3, 450));
+    Start(Save(3, 3 * Ada().price));
     OpenShop();
     EmployerDisplay& ada = card(0);
     for (int clicks = 0; clicks < 3; ++clicks)
@@ -67,12 +73,14 @@ TEST_F(Employers, EachUpgradeCostsThePriceAgainAndRaisesBagAndSpeedByTheCurves) 
     EXPECT_EQ(*Corv::SaveData->employersLevel->Find("Ada"), 2);
     EXPECT_EQ(OnDisk().employersLevel->Find("Ada") ? *OnDisk().employersLevel->Find("Ada") : -1, 2);
     EXPECT_EQ(UnlockReports(), 1) << "upgrades are not hires";
-    // The shipped curves: bag (0,5) (5,15) (10,25), speed (0,0%) (10,100%).
+    // The shipped curves at level 2, in whole bones and percent, rounded down.
+    const int bag = int(std::floor(Ada().capacity.Evaluate(2) + 1e-3f));
+    const float faster = Ada().speed.Evaluate(2);
     EXPECT_EQ(Shown(ada.txtLevel), "LEVEL 3");
-    EXPECT_EQ(Shown(ada.txtCapacity), "9");
-    EXPECT_EQ(Shown(ada.txtSpeed), "20%");
-    EXPECT_EQ(worker(0).capacityInt, 9);
-    EXPECT_FLOAT_EQ(worker(0).moveSpeed, 3.5f * 1.2f);
+    EXPECT_EQ(Shown(ada.txtCapacity), std::to_string(bag));
+    EXPECT_EQ(Shown(ada.txtSpeed), std::to_string(int(std::floor(faster + 1e-3f))) + "%");
+    EXPECT_EQ(worker(0).capacityInt, bag);
+    EXPECT_FLOAT_EQ(worker(0).moveSpeed, 3.5f * (1 + faster / 100));
     ada.Click(); // nothing left to pay with
     EXPECT_EQ(*Corv::SaveData->employersLevel->Find("Ada"), 2);
 }
@@ -148,7 +156,7 @@ TEST_F(Employers, AnEmptyRecordAfterAResetHiresAfresh) {
     Start(Save(3, 0, {"Ada"}));
     OpenShop();
     *Corv::SaveData = SaveData{};
-    Corv::SaveData->currency = 150;
+    Corv::SaveData->currency = Ada().price;
     EmployerDisplay& ada = card(0);
     ada.Refresh();
     EXPECT_EQ(Shown(ada.txtLevel), "HIRE");

@@ -1,6 +1,7 @@
 #include "museum/DinoStand.h"
 #include "museum/MuseumScript.h"
 #include "presentation/CameraManager.h"
+#include "tests/scenario/ShippedTuning.h"
 #include "tests/workers/WorkersScene.h"
 #include "workers/WorkersDump.h"
 #include <gtest/gtest.h>
@@ -19,6 +20,11 @@ struct CycleCase {
 // A hired worker on the real first island runs its whole loop unaided, from the way down back
 // to the way down, and what it carried arrives where it went.
 TEST(WorkerCycle, RunsTheWholeLoopAndHandsItsBagIn) {
+    // A bag that a landing in the layer does not fill by itself, so the loop has a dig in it.
+    const auto& ada = testing_support::ShippedTuning().workers.places.at(0).employers.at(0);
+    int diggingLevel = 0;
+    while (ada.capacity.Evaluate(float(diggingLevel)) < 5)
+        ++diggingLevel;
     const CycleCase cases[] = {
         {"ladder, builds",
          3,
@@ -44,7 +50,9 @@ TEST(WorkerCycle, RunsTheWholeLoopAndHandsItsBagIn) {
     for (const CycleCase& c : cases) {
         SCOPED_TRACE(c.name);
         WorkersScene s;
-        s.Start(WorkersScene::Save(c.stage, 0, {"Ada"}));
+        Corvanth::SaveData save = WorkersScene::Save(c.stage, 0, {"Ada"});
+        save.employersLevel->Set("Ada", diggingLevel);
+        s.Start(save);
         PayObject* customer = s.AddCustomerReceiver();
         int sold = 0;
         customer->payTypes[0].onReachedEnd.AddListener([&] { ++sold; });
