@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -42,11 +43,11 @@ template <class T> class TransformLocal {
     // clang-format off
 #define BONEPIT_LOCAL_OPERATOR(op)                                                                 \
     template <class U>                                                                             \
-    friend auto operator op(const TransformLocal& a, const U& b) -> decltype(a.get() op b) {       \
+    friend auto operator op(const TransformLocal& a, const U& b) -> decltype(std::declval<const T&>() op b) { \
         return a.value op b;                                                                       \
     }                                                                                              \
     template <class U>                                                                             \
-    friend auto operator op(const U& a, const TransformLocal& b) -> decltype(a op b.get()) {       \
+    friend auto operator op(const U& a, const TransformLocal& b) -> decltype(a op std::declval<const T&>()) { \
         return a op b.value;                                                                       \
     }                                                                                              \
     friend T operator op(const TransformLocal& a, const TransformLocal& b) { return a.value op b.value; }
