@@ -107,7 +107,10 @@ BridgeScript* BuildBridge(platform::Engine& engine, WorkPlace& wp, const IslandT
     bridge->unlock = lock;
     bridge->txt = Label(engine, "Label", lock, {-0.3f, 1.4f, 0}, "", 30, island.labelColor);
     bridge->txt->effectColor = island.labelOutlineColor;
-    bridge->payObject = BuildPayZone(engine, root, t, {nearEnd - 1.5f, 0, 0});
+    // The zone reaches the gate, so a player who walks straight at the bridge and stops
+    // against the gate stands in it.
+    const float gateAt = nearEnd + island.shoreWidth;
+    bridge->payObject = BuildPayZone(engine, root, t, {gateAt - 1.0f, 0, 0});
     const glm::vec3 world = root->transform.localPosition;
     bridge->cam = Shot(engine, "CamBridge " + id, nullptr, world + glm::vec3(-4, 9, -10),
                        world + glm::vec3(nearEnd / 2, 0, 0));

@@ -306,10 +306,10 @@ TEST_F(Islands, TheCustomerTutorialLeadsToTheCustomer) {
     EXPECT_EQ(way[2], zone);
 }
 
-// From a save at stage 6 with 5,000 money the bridge to dune stands open to buy: standing in its
-// zone pays exactly its price in ticks of 1 that grow by one at a time once the pay curve has run
-// out, and reports dune once; then the player walks over and digs on dune, and a restart finds
-// the bridge bought in silence.
+// From a save at stage 6 with 5,000 money the bridge to dune stands open to buy: walking up to its
+// gate puts the player in its zone, which pays exactly its price in ticks of 1 that grow by one at
+// a time once the pay curve has run out, and reports dune once; then the player walks over and digs
+// on dune, and a restart finds the bridge bought in silence.
 TEST_F(Islands, TheFirstBridgeIsBoughtWalkedOverAndStaysBought) {
     Corvanth::SaveData save;
     save.privacyPolicyAccepted = true;
@@ -341,8 +341,8 @@ TEST_F(Islands, TheFirstBridgeIsBoughtWalkedOverAndStaysBought) {
         money = Corv::SaveData->currency;
         return Bridge("normal")["bought"].get<bool>();
     };
-    ASSERT_TRUE(WalkTo({18.5f, -10}, 10, record));
-    ASSERT_TRUE(Until(record, 30));
+    // Straight at the bridge, as a player would: the gate stops the player inside the zone.
+    ASSERT_TRUE(WalkTo({26, -10}, 30, record));
     ticks.front().t = 0;
     Frames(60);
     EXPECT_EQ(Corv::SaveData->currency, 3500);
