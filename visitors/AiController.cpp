@@ -143,6 +143,8 @@ void AiController::Arrive() {
         return;
     }
     active = false;
+    // Gone, it is no one in the way: off the crowd until it appears again (Delay).
+    if (agent) agent->SetEnabled(false);
     if (popup) popup->StartPopup(true);
     Invoke("Respawn", engine().random.Range(kGoneMin, kGoneMax), [this] { Respawn(); });
 }

@@ -129,6 +129,7 @@ TEST(AiController, SentOutItLeavesVanishesAndReturnsFiveToTenSecondsLater) {
     auto* popup = holder.gameObject().GetComponent<AnimationPopup>();
     f.Frames(30);
     EXPECT_EQ(holder.transform().localScale, glm::vec3(0.0f)) << "shrunk away";
+    EXPECT_EQ(f.engine.navigation().agentCount(), 1) << "gone, it is in no one's way";
     ASSERT_TRUE(f.RunUntil([&] { return holder.state() != State::Gone; }, 11));
     const double away = f.engine.time.time - vanished;
     EXPECT_GE(away, 5.0);
@@ -136,6 +137,8 @@ TEST(AiController, SentOutItLeavesVanishesAndReturnsFiveToTenSecondsLater) {
     EXPECT_FALSE(holder.exit);
     EXPECT_TRUE(popup->startAnimation) << "growing back";
     EXPECT_EQ(holder.transform().rotation(), glm::quat(1, 0, 0, 0));
+    f.Frames(60);
+    EXPECT_EQ(f.engine.navigation().agentCount(), 2) << "back on the floor";
 }
 
 } // namespace
