@@ -141,4 +141,41 @@ TEST(AiController, SentOutItLeavesVanishesAndReturnsFiveToTenSecondsLater) {
     EXPECT_EQ(f.engine.navigation().agentCount(), 2) << "back on the floor";
 }
 
+// Ten visitors among three stands' points, three points to a stand as in the museum, for a
+// minute and a half: standing ones hold their place, so walkers must find their way past them.
+// Nobody walks through another, and nobody is left walking for longer than a crossing of the
+// hall takes.
+TEST(AiController, ABusyHallsVisitorsKeepApartAndKeepReachingTheirPoints) {
+    testing_support::VisitorLayout layout{.visitors = 8, .waits = {2, 3, 4}};
+    layout.points.clear();
+    for (float x : {-6.0f, -2.0f, 2.0f, 6.0f})
+        for (glm::vec2 p : {glm::vec2(-0.9f, 0.6f), glm::vec2(0.9f, 0.6f), glm::vec2(0, 0)})
+            layout.points.push_back({x + p.x, 0, p.y});
+    VisitorFixture f(layout);
+    std::vector<double> walkingSince(8, -1);
+    double longestWalk = 0, closest = 1e9;
+    int arrivals = 0;
+    for (int frame = 0; frame < 90 * 60; ++frame) {
+        f.Frames(1);
+        const double now = f.engine.time.time;
+        for (int i = 0; i < 8; ++i) {
+            const bool walking = f.Visitor(i).state() == State::Walking;
+            double& since = walkingSince[size_t(i)];
+            if (walking && since < 0) since = now;
+            if (!walking && since >= 0) {
+                ++arrivals;
+                since = -1;
+            }
+            if (since >= 0) longestWalk = std::max(longestWalk, now - since);
+            for (int j = 0; j < i && now > 2; ++j)
+                closest =
+                    std::min(closest, double(glm::distance(f.Visitor(i).transform().position(),
+                                                           f.Visitor(j).transform().position())));
+        }
+    }
+    EXPECT_LT(longestWalk, 10.0);
+    EXPECT_GT(closest, 0.45) << "two radii of 0.3 apart, give or take a push";
+    EXPECT_GT(arrivals, 60) << "they kept moving on";
+}
+
 } // namespace
