@@ -40,6 +40,63 @@ void BM_NavigationStep18Visitors(benchmark::State& state) {
 }
 BENCHMARK(BM_NavigationStep18Visitors)->Unit(benchmark::kMicrosecond);
 
+// The same floor and visitors as they spend their time in the museum: each walks to a point
+// beside a stand, stops there and looks for five seconds, then walks on to another.
+void BM_NavigationStep18VisitorsWhoStopAndLook(benchmark::State& state) {
+    auto nav = MakeNavigation();
+    NavBakeInput in;
+    in.floors.push_back({{0, 0, 0}, {14, 10}});
+    std::vector<glm::vec3> points;
+    for (float x : {-4.5f, -1.5f, 1.5f, 4.5f})
+        for (float z : {-2.5f, 2.5f}) {
+            in.obstacles.push_back({{x, 0.5f, z}, {1.6f, 1, 1.6f}});
+            const float side = z < 0 ? 1.0f : -1.0f; // the points face the middle aisle
+            for (float dx : {-0.9f, 0.0f, 0.9f})
+                points.push_back({x + dx, 0, z + side * (dx == 0 ? 1.6f : 1.2f)});
+        }
+    if (!nav->Bake(in, nullptr)) state.SkipWithError("bake failed");
+    struct Visitor {
+        int agent = -1, point = 0, lookingUntil = -1;
+    };
+    std::vector<Visitor> visitors(18);
+    std::vector<bool> taken(points.size());
+    for (int i = 0; i < 18; ++i) {
+        const float x = -6 + float(i % 6) * 2.4f, z = i < 6 ? -4.5f : i < 12 ? 0 : 4.5f;
+        Visitor& v = visitors[size_t(i)];
+        v.agent = nav->AddAgent({x, 0, z}, {});
+        v.point = i;
+        taken[size_t(i)] = true;
+        nav->SetDestination(v.agent, points[size_t(v.point)]);
+    }
+    int frame = 0, arrivals = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t i = 0; i < visitors.size(); ++i) {
+            Visitor& v = visitors[i];
+            if (v.lookingUntil < 0) {
+                const glm::vec3 d = nav->Position(v.agent) - points[size_t(v.point)];
+                if (glm::dot(d, d) < 0.25f) {
+                    nav->Stop(v.agent);
+                    v.lookingUntil = frame + 300;
+                    ++arrivals;
+                }
+            } else if (frame >= v.lookingUntil) {
+                // On to the next point nobody holds, as visitors never share one.
+                v.lookingUntil = -1;
+                taken[size_t(v.point)] = false;
+                do
+                    v.point = (v.point + 7) % int(points.size());
+                while (taken[size_t(v.point)]);
+                taken[size_t(v.point)] = true;
+                nav->SetDestination(v.agent, points[size_t(v.point)]);
+            }
+        }
+        nav->Step(1.0f / 60);
+    }
+    state.counters["arrivals"] = arrivals;
+}
+BENCHMARK(BM_NavigationStep18VisitorsWhoStopAndLook)->Unit(benchmark::kMicrosecond);
+
 // The game scene headless, from a fresh save, with every stand of the first museum on display
 // (its last level) and 18 visitors activated: they walk in, pay, look and move on.
 struct FirstIsland {

@@ -6,6 +6,7 @@
 #include "ui/AnimationPopup.h"
 #include "visitors/AiManager.h"
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr float kArrival = 0.25f; // squared: closer than half a unit
@@ -143,6 +144,8 @@ void AiController::Arrive() {
         return;
     }
     active = false;
+    // Gone, it is no one in the way: off the crowd until it appears again (Delay).
+    if (agent) agent->SetEnabled(false);
     if (popup) popup->StartPopup(true);
     Invoke("Respawn", engine().random.Range(kGoneMin, kGoneMax), [this] { Respawn(); });
 }
@@ -154,6 +157,10 @@ void AiController::Look() {
     lookDirection.y = 0;
     lookDelta += kTurnSpeed * engine().time.deltaTime;
     if (glm::dot(lookDirection, lookDirection) < 1e-6f) return;
-    transform().SetRotation(glm::slerp(startRotation, platform::LookRotation(lookDirection),
-                                       std::clamp(lookDelta, 0.0f, 1.0f)));
+    // Once turned, it holds still until something turns or moves it.
+    const float t = std::clamp(lookDelta, 0.0f, 1.0f);
+    if (t == 1 && lookDirection == lookedAt && transform().WorldVersion() == lookedVersion) return;
+    transform().SetRotation(glm::slerp(startRotation, platform::LookRotation(lookDirection), t));
+    lookedAt = t == 1 ? lookDirection : glm::vec3(std::numeric_limits<float>::quiet_NaN());
+    lookedVersion = transform().WorldVersion();
 }

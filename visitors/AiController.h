@@ -2,8 +2,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "visitors/AiPoints.h"
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <string_view>
 
 namespace platform {
@@ -64,6 +66,9 @@ class AiController : public platform::Component {
     platform::Ref<platform::Animator> anim;
     platform::Ref<platform::NavMeshAgent> agent;
     platform::Ref<AnimationPopup> popup;
+    // The finished turn last written, to tell when it needs no writing again.
+    glm::vec3 lookedAt{std::numeric_limits<float>::quiet_NaN()};
+    uint64_t lookedVersion = 0;
 };
 
 std::string_view StateName(AiController::State state);

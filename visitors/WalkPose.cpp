@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <numbers>
 
 void WalkPose::OnStart() {
@@ -13,6 +14,9 @@ void WalkPose::OnStart() {
 void WalkPose::OnFrame() {
     const float speed = anim ? anim->GetFloat("speed") : 0;
     const float stride = std::clamp(speed, 0.0f, 1.0f);
+    // Standing, and posed for it already: the same pose again would only mark the body moved.
+    if (stride <= 0.01f && phase == 0 && speed == restingSpeed) return;
+    restingSpeed = stride <= 0.01f ? speed : std::numeric_limits<float>::quiet_NaN();
     if (stride > 0.01f)
         phase = std::fmod(phase + engine().time.deltaTime * speed * stepsPerSpeed * 2 *
                                       std::numbers::pi_v<float>,

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include <limits>
 
 namespace platform {
 class Animator;
@@ -23,4 +24,5 @@ class WalkPose : public platform::Component {
 
   private:
     float bodyHeight = 0;
+    float restingSpeed = std::numeric_limits<float>::quiet_NaN(); // the speed last posed standing
 };

@@ -110,9 +110,11 @@ class NavCrowdClock {
             update(kStep);
         }
     }
-    // Where an agent is seen, given where the crowd has it now.
+    // Where an agent is seen, given where the crowd has it now; exactly where it stands when
+    // it has not moved, so a standing agent reads the same bits every frame.
     glm::vec3 Seen(int agent, glm::vec3 now) const {
-        return glm::mix(before[size_t(agent)], now, pending / kStep);
+        const glm::vec3 from = before[size_t(agent)];
+        return from + (now - from) * (pending / kStep);
     }
     // Seen at `at` until the crowd's next step: just placed there, or stopped there.
     void Place(int agent, glm::vec3 at) { before[size_t(agent)] = at; }

@@ -24,15 +24,28 @@ void NavMeshAgent::OnDisable() {
 void NavMeshAgent::OnFrame() {
     if (agent < 0) return;
     Navigation& nav = engine().navigation();
-    transform().SetPosition(nav.Position(agent));
+    const glm::vec3 at = nav.Position(agent);
     glm::vec3 heading = nav.Velocity(agent);
     heading.y = 0;
+    // A write marks the visitor's whole body moved, so what already stands as this component
+    // left it is not written again: a standing agent, or a walker already facing its way.
+    const bool untouched = transform().WorldVersion() == placedVersion;
+    if (!untouched || at != placedAt) {
+        transform().SetPosition(at);
+        placedAt = at;
+    }
     // Below a slow shuffle the heading is the crowd's jitter, not a direction.
-    if (!updateRotation || glm::dot(heading, heading) < 0.04f) return;
-    const glm::quat from = transform().rotation(), to = LookRotation(heading);
-    const float angle = glm::degrees(2 * std::acos(std::min(std::abs(glm::dot(from, to)), 1.0f)));
-    const float step = angularSpeed * engine().time.deltaTime;
-    transform().SetRotation(angle <= step ? to : glm::slerp(from, to, step / angle));
+    if (updateRotation && glm::dot(heading, heading) >= 0.04f &&
+        (!untouched || heading != facedHeading)) {
+        const glm::quat from = transform().rotation(), to = LookRotation(heading);
+        const float angle =
+            glm::degrees(2 * std::acos(std::min(std::abs(glm::dot(from, to)), 1.0f)));
+        const float step = angularSpeed * engine().time.deltaTime;
+        const bool faces = angle <= step;
+        transform().SetRotation(faces ? to : glm::slerp(from, to, step / angle));
+        facedHeading = faces ? heading : glm::vec3(kNotFaced);
+    }
+    placedVersion = transform().WorldVersion();
 }
 
 bool NavMeshAgent::SetDestination(glm::vec3 to) {

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/navigation/Navigation.h"
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 
 namespace platform {
 
@@ -34,6 +36,10 @@ class NavMeshAgent : public Component {
     int agent = -1;
     glm::vec3 target{0.0f};
     bool hasTarget = false, stopped = false;
+    // What OnFrame last wrote, to tell when there is nothing new to write.
+    static constexpr float kNotFaced = std::numeric_limits<float>::quiet_NaN();
+    uint64_t placedVersion = 0;
+    glm::vec3 placedAt{kNotFaced}, facedHeading{kNotFaced};
 };
 
 } // namespace platform

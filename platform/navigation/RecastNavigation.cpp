@@ -47,21 +47,24 @@ class RecastNavigation final : public Navigation {
     bool baked() const override { return crowd != nullptr; }
     int AddAgent(glm::vec3 position, const NavAgentParams& params) override;
     void RemoveAgent(int agent) override {
-        if (Valid(agent)) crowd->removeAgent(agent);
+        if (!Valid(agent)) return;
+        crowd->removeAgent(agent);
+        settling[size_t(agent)] = false;
     }
     bool SetDestination(int agent, glm::vec3 target) override;
     void Stop(int agent) override {
         if (!Valid(agent)) return;
         crowd->resetMoveTarget(agent);
         // Standing means standing: the crowd would otherwise let it coast. It stands where it
-        // is seen, between two crowd steps; the crowd's corridor follows it there.
+        // is seen, between two crowd steps; the crowd's corridor follows it there in the next
+        // step, after which it is parked.
         const glm::vec3 seen = Position(agent);
         dtCrowdAgent* a = crowd->getEditableAgent(agent);
-        std::fill(a->vel, a->vel + 3, 0.0f);
-        std::fill(a->dvel, a->dvel + 3, 0.0f);
-        std::fill(a->nvel, a->nvel + 3, 0.0f);
+        a->state = DT_CROWDAGENT_STATE_WALKING;
+        Halt(*a);
         std::memcpy(a->npos, &seen.x, sizeof(a->npos));
         clock.Place(agent, seen);
+        settling[size_t(agent)] = true;
     }
     void SetSpeed(int agent, float speed) override {
         if (!Valid(agent)) return;
@@ -81,7 +84,10 @@ class RecastNavigation final : public Navigation {
         if (!crowd) return;
         clock.Advance(
             seconds, [&](int i) { return At(crowd->getAgent(i)->npos); },
-            [&](float step) { crowd->update(step, nullptr); });
+            [&](float step) {
+                crowd->update(step, nullptr);
+                ParkSettled();
+            });
     }
     int agentCount() const override {
         if (!crowd) return 0;
@@ -92,6 +98,25 @@ class RecastNavigation final : public Navigation {
     }
 
   private:
+    static void Halt(dtCrowdAgent& a) {
+        std::fill(a.vel, a.vel + 3, 0.0f);
+        std::fill(a.dvel, a.dvel + 3, 0.0f);
+        std::fill(a.nvel, a.nvel + 3, 0.0f);
+    }
+    // A standing agent costs the crowd a walker's work every step (avoidance sampling, its
+    // walls, a move along the floor) to stay where it is. Parked, the crowd skips it, while
+    // walkers still find it on the crowd's grid and go around it. The library parks agents
+    // that are off the mesh the same way.
+    void ParkSettled() {
+        for (int i = 0; i < nav::kMaxAgents; ++i) {
+            if (!settling[size_t(i)]) continue;
+            settling[size_t(i)] = false;
+            dtCrowdAgent* a = crowd->getEditableAgent(i);
+            if (!a->active || a->targetState != DT_CROWDAGENT_TARGET_NONE) continue;
+            a->state = DT_CROWDAGENT_STATE_INVALID;
+            Halt(*a);
+        }
+    }
     bool Valid(int agent) const {
         return crowd && agent >= 0 && agent < crowd->getAgentCount() &&
                crowd->getAgent(agent)->active;
@@ -111,6 +136,7 @@ class RecastNavigation final : public Navigation {
         query = nullptr;
         mesh = nullptr;
         clock.Reset();
+        settling.assign(nav::kMaxAgents, false);
     }
 
     dtNavMesh* mesh = nullptr;
@@ -118,6 +144,7 @@ class RecastNavigation final : public Navigation {
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
     NavCrowdClock clock;
+    std::vector<bool> settling = std::vector<bool>(nav::kMaxAgents); // parked after the next step
 };
 
 bool RecastNavigation::Bake(const NavBakeInput& in, std::string* error) {
@@ -254,7 +281,9 @@ int RecastNavigation::AddAgent(glm::vec3 position, const NavAgentParams& p) {
     ap.obstacleAvoidanceType = steer.obstacleAvoidanceType;
     ap.queryFilterType = steer.queryFilterType;
     const int agent = crowd->addAgent(at, &ap);
-    if (agent >= 0) clock.Place(agent, At(at));
+    if (agent < 0) return agent;
+    clock.Place(agent, At(at));
+    settling[size_t(agent)] = true; // it stands until sent somewhere
     return agent;
 }
 
@@ -263,6 +292,8 @@ bool RecastNavigation::SetDestination(int agent, glm::vec3 target) {
     dtPolyRef ref = 0;
     float at[3];
     if (!Nearest(target, ref, at)) return false;
+    crowd->getEditableAgent(agent)->state = DT_CROWDAGENT_STATE_WALKING;
+    settling[size_t(agent)] = false;
     return crowd->requestMoveTarget(agent, ref, at);
 }
 

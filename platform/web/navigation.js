@@ -111,6 +111,7 @@ Module.navigation = (function() {
       avoid.set_adaptiveDepth(a.adaptiveDepth);
       world.crowd.setObstacleAvoidanceParams(a.slot, avoid);
       world.search = input.search;
+      world.settling = {};
       return '';
     } finally {
       made.reverse().forEach(function(release) { release(); });
@@ -131,6 +132,29 @@ Module.navigation = (function() {
       R.destroy(at);
       R.destroy(over);
     }
+  }
+
+  // The library's agent states: a standing agent is parked (the state the library gives agents
+  // off the mesh) after the crowd step that settles it, as on the native backend.
+  var PARKED = 0, WALKING = 1;
+
+  function halt(a) {
+    for (var k = 0; k < 3; ++k) {
+      a.set_vel(k, 0);
+      a.set_dvel(k, 0);
+      a.set_nvel(k, 0);
+    }
+  }
+
+  function parkSettled(world) {
+    var settling = world.settling;
+    world.settling = {};
+    Object.keys(settling).forEach(function(i) {
+      var a = world.crowd.getEditableAgent(+i);
+      if (!a.get_active() || a.get_targetState() !== 0) return;
+      a.set_state(PARKED);
+      halt(a);
+    });
   }
 
   function valid(world, agent) {
@@ -183,30 +207,35 @@ Module.navigation = (function() {
       params.set_queryFilterType(p.queryFilterType);
       var agent = world.crowd.addAgent(at.slice(1), params);
       R.destroy(params);
+      if (agent >= 0) world.settling[agent] = true;  // it stands until sent somewhere
       return agent;
     },
     removeAgent: function(id, agent) {
-      if (valid(worlds[id], agent)) worlds[id].crowd.removeAgent(agent);
+      if (!valid(worlds[id], agent)) return;
+      worlds[id].crowd.removeAgent(agent);
+      delete worlds[id].settling[agent];
     },
     setDestination: function(id, agent, x, y, z) {
       var world = worlds[id];
       if (!valid(world, agent)) return false;
       var at = nearest(world, [x, y, z]);
-      return !!at && world.crowd.requestMoveTarget(agent, at[0], at.slice(1));
+      if (!at) return false;
+      world.crowd.getEditableAgent(agent).set_state(WALKING);
+      delete world.settling[agent];
+      return world.crowd.requestMoveTarget(agent, at[0], at.slice(1));
     },
     // Standing means standing: the crowd would otherwise let it coast. It stands at `at`, where
-    // the game sees it between two crowd steps; the crowd's corridor follows it there.
+    // the game sees it between two crowd steps; the crowd's corridor follows it there in the
+    // next step, after which it is parked.
     stop: function(id, agent, at) {
       var world = worlds[id];
       if (!valid(world, agent)) return;
       world.crowd.resetMoveTarget(agent);
       var a = world.crowd.getEditableAgent(agent);
-      for (var k = 0; k < 3; ++k) {
-        a.set_vel(k, 0);
-        a.set_dvel(k, 0);
-        a.set_nvel(k, 0);
-        a.set_npos(k, at[k]);
-      }
+      a.set_state(WALKING);
+      halt(a);
+      for (var k = 0; k < 3; ++k) a.set_npos(k, at[k]);
+      world.settling[agent] = true;
     },
     setSpeed: function(id, agent, speed) {
       var world = worlds[id];
@@ -218,7 +247,9 @@ Module.navigation = (function() {
     // One crowd step; the game's clock calls it at the crowd's rate.
     step: function(id, seconds) {
       var world = worlds[id];
-      if (world.crowd && seconds > 0) world.crowd.update(seconds, null);
+      if (!world.crowd || seconds <= 0) return;
+      world.crowd.update(seconds, null);
+      parkSettled(world);
     },
     // Writes position and velocity of the agents 0..count-1, 6 floats each, at the game's
     // address out.

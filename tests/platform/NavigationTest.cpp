@@ -67,6 +67,39 @@ TEST(Navigation, AgentsKeepApartAndStopWhenTold) {
     EXPECT_EQ(nav->Position(b), glm::vec3(0.0f)) << "a removed id reads as nothing";
 }
 
+// A standing agent is a fixed obstacle: walkers from both ends of its lane go around it to their
+// destinations, and it neither gives way nor drifts.
+TEST(Navigation, AStandingAgentHoldsItsPlaceWhileOthersWalkAroundIt) {
+    auto nav = MakeNavigation();
+    ASSERT_TRUE(nav->Bake(Hall(), nullptr));
+    const int standing = nav->AddAgent({-8, 0, -3.5f}, {});
+    ASSERT_TRUE(nav->SetDestination(standing, {-4, 0, -3.5f}));
+    for (int i = 0; i < 60 * 4; ++i)
+        nav->Step(1.0f / 60);
+    nav->Stop(standing);
+    const glm::vec3 held = nav->Position(standing);
+    ASSERT_LT(glm::distance(held, glm::vec3(-4, 0, -3.5f)), 0.5f);
+
+    const glm::vec3 from[2] = {{-8, 0, -3.5f}, {1, 0, -3.5f}};
+    int walkers[2];
+    for (int k = 0; k < 2; ++k) {
+        walkers[k] = nav->AddAgent(from[k], {});
+        ASSERT_TRUE(nav->SetDestination(walkers[k], from[1 - k]));
+    }
+    float closest = 1e9f, drift = 0;
+    for (int i = 0; i < 60 * 10; ++i) {
+        nav->Step(1.0f / 60);
+        drift = std::max(drift, glm::distance(nav->Position(standing), held));
+        EXPECT_EQ(nav->Velocity(standing), glm::vec3(0.0f));
+        for (int w : walkers)
+            closest = std::min(closest, glm::distance(nav->Position(w), held));
+    }
+    EXPECT_LT(drift, 1e-4f);
+    EXPECT_GT(closest, 0.55f) << "they pass it, not through it";
+    for (int k = 0; k < 2; ++k)
+        EXPECT_LT(glm::distance(nav->Position(walkers[k]), from[1 - k]), 0.5f) << "walker " << k;
+}
+
 // The crowd moves at 30 Hz whatever the frame rate: stepped by 60 Hz frames it walks exactly as
 // stepped by 30 Hz ones, and on the frames between its steps positions glide, interpolated,
 // while the velocity holds. Stopped between two steps, an agent stands where it was seen.

@@ -129,6 +129,7 @@ TEST(AiController, SentOutItLeavesVanishesAndReturnsFiveToTenSecondsLater) {
     auto* popup = holder.gameObject().GetComponent<AnimationPopup>();
     f.Frames(30);
     EXPECT_EQ(holder.transform().localScale, glm::vec3(0.0f)) << "shrunk away";
+    EXPECT_EQ(f.engine.navigation().agentCount(), 1) << "gone, it is in no one's way";
     ASSERT_TRUE(f.RunUntil([&] { return holder.state() != State::Gone; }, 11));
     const double away = f.engine.time.time - vanished;
     EXPECT_GE(away, 5.0);
@@ -136,6 +137,45 @@ TEST(AiController, SentOutItLeavesVanishesAndReturnsFiveToTenSecondsLater) {
     EXPECT_FALSE(holder.exit);
     EXPECT_TRUE(popup->startAnimation) << "growing back";
     EXPECT_EQ(holder.transform().rotation(), glm::quat(1, 0, 0, 0));
+    f.Frames(60);
+    EXPECT_EQ(f.engine.navigation().agentCount(), 2) << "back on the floor";
+}
+
+// Ten visitors among three stands' points, three points to a stand as in the museum, for a
+// minute and a half: standing ones hold their place, so walkers must find their way past them.
+// Nobody walks through another, and nobody is left walking for long: the longest walk, across
+// the hall and round whoever stands in the way, takes about ten seconds.
+TEST(AiController, ABusyHallsVisitorsKeepApartAndKeepReachingTheirPoints) {
+    testing_support::VisitorLayout layout{.visitors = 8, .waits = {2, 3, 4}};
+    layout.points.clear();
+    for (float x : {-6.0f, -2.0f, 2.0f, 6.0f})
+        for (glm::vec2 p : {glm::vec2(-0.9f, 0.6f), glm::vec2(0.9f, 0.6f), glm::vec2(0, 0)})
+            layout.points.push_back({x + p.x, 0, p.y});
+    VisitorFixture f(layout);
+    std::vector<double> walkingSince(8, -1);
+    double longestWalk = 0, closest = 1e9;
+    int arrivals = 0;
+    for (int frame = 0; frame < 90 * 60; ++frame) {
+        f.Frames(1);
+        const double now = f.engine.time.time;
+        for (int i = 0; i < 8; ++i) {
+            const bool walking = f.Visitor(i).state() == State::Walking;
+            double& since = walkingSince[size_t(i)];
+            if (walking && since < 0) since = now;
+            if (!walking && since >= 0) {
+                ++arrivals;
+                since = -1;
+            }
+            if (since >= 0) longestWalk = std::max(longestWalk, now - since);
+            for (int j = 0; j < i && now > 2; ++j)
+                closest =
+                    std::min(closest, double(glm::distance(f.Visitor(i).transform().position(),
+                                                           f.Visitor(j).transform().position())));
+        }
+    }
+    EXPECT_LT(longestWalk, 15.0);
+    EXPECT_GT(closest, 0.45) << "two radii of 0.3 apart, give or take a push";
+    EXPECT_GT(arrivals, 60) << "they kept moving on";
 }
 
 } // namespace
