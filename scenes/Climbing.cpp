@@ -3,6 +3,7 @@
 #include "player/LadderScript.h"
 #include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
+#include <limits>
 #include <vector>
 
 namespace scenes {
@@ -34,10 +35,16 @@ class LadderLook : public platform::Component {
     static constexpr float kTop = 1.0f, kRungSpacing = 0.4f;
     static constexpr int kRungs = 40;
 
+  private:
+    float shownLow = std::numeric_limits<float>::quiet_NaN();
+
   protected:
     void OnAfterFrame() override {
         if (!bottom) return;
         const float low = bottom->transform.localPosition->y - 0.8f;
+        // The foot only moves when the pit deepens; every frame between shows the same ladder.
+        if (low == shownLow) return;
+        shownLow = low;
         const float length = kTop - low;
         for (const auto& rail : rails) {
             if (!rail) continue;

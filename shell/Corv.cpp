@@ -72,6 +72,7 @@ void Corv::ReloadScene(int sceneIndex) {
 }
 
 void Corv::LoadScene(int sceneIndex) {
+    SaveDue(); // the scene's objects go; what they earned is on disk before they do
     Engine::Current().LoadScene(sceneIndex);
 }
 
@@ -79,23 +80,30 @@ void Corv::LoadScene(int sceneIndex) {
 
 void Corv::Save() {
     saveDue = false;
+    if (Engine::HasCurrent()) lastSaveAt = Engine::Current().time.unscaledTime;
     if (store) store->Save(SaveData.get());
 }
 
 void Corv::SaveSoon() {
-    // Without the shell's component nothing would write it at the frame's end.
+    // Without the shell's component nothing would write it at a frame's end.
     if (!instance) return Save();
     saveDue = true;
 }
 
+void Corv::SaveDue() {
+    if (saveDue) Save();
+}
+
+// Each save serialises the whole record and replaces the file; in the late game landings come
+// every frame, so they share one save per span instead.
 void Corv::OnAfterFrame() {
-    if (!saveDue) return;
-    saveDue = false;
-    if (store) store->Save(SaveData.get());
+    const double since = engine().time.unscaledTime - lastSaveAt;
+    if (saveDue && (since >= kSaveSoonSpan || since < 0)) Save(); // < 0: a new engine's clock
 }
 
 void Corv::SaveOnPause() {
     saveDue = false;
+    if (Engine::HasCurrent()) lastSaveAt = Engine::Current().time.unscaledTime;
     if (!store) return;
     // The held record may have changed since the last save (money, bones, digs, play time).
     if (SaveData) store->Save(SaveData.get());
@@ -310,6 +318,7 @@ void Corv::Hide::ResetRun() {
     TextSettingsData.reset();
     _isGame = false;
     saveDue = false;
+    lastSaveAt = -1e300;
     debugIndex = 0;
     savePath.clear();
     platform::RunReset::All();

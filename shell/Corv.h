@@ -50,9 +50,14 @@ class Corv : public platform::Component {
     static void ReloadScene(int sceneIndex = 1);
     static void LoadScene(int sceneIndex);
     static void Save();
-    // For changes that come many to a frame (bones landing in a receiver): the record is saved
-    // once, at the frame's end, unless a save comes first.
+    // For changes that come many to a second (bones landing in a receiver): the record is
+    // saved at the end of the first frame at least kSaveSoonSpan of game time (the unscaled
+    // clock) after the last save, unless a save comes first; a pause, quit or scene load
+    // writes it at once. A lone change after a quiet spell is saved at its frame's end.
     static void SaveSoon();
+    static constexpr double kSaveSoonSpan = 0.5;
+    // Writes a save SaveSoon left waiting, if any.
+    static void SaveDue();
     // Makes every save so far durable; called when the application pauses, loses focus or
     // quits, so progress earned since the last save is written first.
     static void SaveOnPause();
@@ -119,6 +124,7 @@ class Corv : public platform::Component {
     static void Haptic(HapticTypes haptic);
     static inline bool _isGame = false;
     static inline bool saveDue = false;
+    static inline double lastSaveAt = -1e300; // unscaled time of the last save
 };
 
 } // namespace Corvanth

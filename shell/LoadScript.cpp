@@ -102,6 +102,7 @@ void AsyncLoad::Load() {
         // The closing fade can replace the opening fade's pending start of the load (when
         // nothing else holds the loading open): then the load starts here.
         self->BeginLoad();
+        Corv::SaveDue();
         if (self->asyncLoad) self->asyncLoad->allowSceneActivation = true;
     });
 }

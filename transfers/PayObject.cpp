@@ -136,9 +136,12 @@ void PayObject::OnFocus(bool focus) {
         onFocusExit.Invoke();
 }
 
+// Asked every frame by each sender in a zone, so it reads the list in place.
 platform::Collider* PayObject::Zone() const {
-    for (platform::Collider* c : gameObject().GetComponents<platform::Collider>())
-        if (c->isTrigger) return c;
+    for (const auto& component : gameObject().components())
+        if (auto* c = platform::CastComponent<platform::Collider>(component.get());
+            c && !c->destroyRequested() && c->isTrigger)
+            return c;
     return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "player/LadderScript.h"
 #include "player/PlayerScript.h"
 #include "transfers/PayObject.h"
+#include <algorithm>
 
 using Action = PlayerScript::AiAction;
 
@@ -204,12 +205,16 @@ void PlayerScript::GetRandomBrick() {
     if (!brickManager && myWorkPlace) brickManager = myWorkPlace->brickManager;
     if (!brickManager || brickManager->brickStages.empty()) return;
     const auto& layer = brickManager->brickStages[size_t(brickManager->CurrentLayer())];
-    std::vector<const BrickScript*> candidates;
+    // Counted, then found again: a worker asks at every brick it reaches, so no list is built.
+    const auto standing = [](const auto& brick) { return brick && !brick->breaked; };
+    const int count = int(std::count_if(layer.bricks.begin(), layer.bricks.end(), standing));
+    if (count == 0) return;
+    int i = engine().random.Range(0, count);
     for (const auto& brick : layer.bricks)
-        if (brick && !brick->breaked) candidates.push_back(brick.Get());
-    if (candidates.empty()) return;
-    const int i = engine().random.Range(0, int(candidates.size()));
-    moveTarget = candidates[size_t(i)]->transform().position();
+        if (standing(brick) && i-- == 0) {
+            moveTarget = brick->transform().position();
+            return;
+        }
 }
 
 void PlayerScript::AddBonesEmployer(int count) {

@@ -137,6 +137,22 @@ void Engine::JoinBatch(GameObject& object) {
     batch->push_back(&object);
 }
 
+// The children as they were when the walk reached their parent, since call-ins may reparent
+// them; kept in one buffer per depth, so switching items on and off allocates nothing.
+struct Engine::ChildrenWalk {
+    ChildrenWalk(Engine& engine, const GameObject& parent) : engine(engine) {
+        if (engine.walkDepth == engine.walkBuffers.size()) engine.walkBuffers.emplace_back();
+        list.swap(engine.walkBuffers[engine.walkDepth++]);
+        list.assign(parent.childObjects.begin(), parent.childObjects.end());
+    }
+    ~ChildrenWalk() {
+        list.clear();
+        engine.walkBuffers[--engine.walkDepth].swap(list);
+    }
+    Engine& engine;
+    std::vector<GameObject*> list;
+};
+
 void Engine::ActivateTree(GameObject& object) {
     object.hierarchyActive = true;
     if (batch) {
@@ -147,8 +163,8 @@ void Engine::ActivateTree(GameObject& object) {
         for (size_t i = 0; i < object.componentList.size() && object.hierarchyActive; ++i)
             ActivateComponent(*object.componentList[i]);
     }
-    const auto children = object.childObjects;
-    for (GameObject* child : children) {
+    const ChildrenWalk children(*this, object);
+    for (GameObject* child : children.list) {
         if (!object.hierarchyActive) break;
         if (child->parentObject == &object && child->selfActive && !child->hierarchyActive)
             ActivateTree(*child);
@@ -165,8 +181,8 @@ void Engine::DeactivateTree(GameObject& object) {
             c.OnDisable();
         }
     }
-    const auto children = object.childObjects;
-    for (GameObject* child : children)
+    const ChildrenWalk children(*this, object);
+    for (GameObject* child : children.list)
         if (child->parentObject == &object && child->hierarchyActive) DeactivateTree(*child);
 }
 

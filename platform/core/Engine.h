@@ -200,6 +200,7 @@ class Engine {
         SceneBuilder builder;
     };
 
+    struct ChildrenWalk;
     void ActivateTree(GameObject& object);
     void JoinBatch(GameObject& object);
     void DeactivateTree(GameObject& object);
@@ -237,6 +238,8 @@ class Engine {
     std::vector<Component*>* walkedCallees = nullptr; // the list being walked, and where
     size_t walkedAt = 0;
     uint64_t componentsCreated = 0;
+    std::vector<std::vector<GameObject*>> walkBuffers; // ChildrenWalk's, one per depth
+    size_t walkDepth = 0;
     mutable std::vector<GameObject*> roots; // root objects in creation order, when not stale
     mutable bool rootsStale = true;
     uint64_t reparented = 0;

@@ -89,6 +89,8 @@ void LocalAdNetwork::Pump(double realDeltaSeconds) {
         onInitialized = nullptr;
         done();
     }
+    // Most pumps find nothing, and an empty deque still allocates.
+    if (queue.empty()) return;
     // Listeners may show or load again; what they cause waits for the next pump.
     std::deque<Note> due;
     due.swap(queue);

@@ -1,5 +1,7 @@
 #include "shell/save/SaveStore.h"
 #include "shell/save/Nrbf.h"
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -150,11 +152,43 @@ class PosixFileSystem final : public FileSystem {
     }
 };
 
-// Unpredictable, so nobody can plant a file or link at the name beforehand.
+uint64_t Rotl(uint64_t x, int b) {
+    return (x << b) | (x >> (64 - b));
+}
+
+// SipHash-2-4 of one word: a keyed function whose outputs tell nothing of the key or of the
+// next output, so a counter through it names files as unpredictably as fresh entropy would.
+uint64_t SipHash(uint64_t k0, uint64_t k1, uint64_t m) {
+    uint64_t v0 = k0 ^ 0x736f6d6570736575ull, v1 = k1 ^ 0x646f72616e646f6dull;
+    uint64_t v2 = k0 ^ 0x6c7967656e657261ull, v3 = k1 ^ 0x7465646279746573ull;
+    auto round = [&] {
+        v0 += v1, v1 = Rotl(v1, 13), v1 ^= v0, v0 = Rotl(v0, 32);
+        v2 += v3, v3 = Rotl(v3, 16), v3 ^= v2;
+        v0 += v3, v3 = Rotl(v3, 21), v3 ^= v0;
+        v2 += v1, v1 = Rotl(v1, 17), v1 ^= v2, v2 = Rotl(v2, 32);
+    };
+    const uint64_t last = uint64_t(8) << 56; // the message's length in its last block
+    v3 ^= m, round(), round(), v0 ^= m;
+    v3 ^= last, round(), round(), v0 ^= last;
+    v2 ^= 0xff;
+    round(), round(), round(), round();
+    return v0 ^ v1 ^ v2 ^ v3;
+}
+
+// Unpredictable, so nobody can plant a file or link at the name beforehand. The entropy source
+// is opened once per process for the key: opening it for every save cost more than the save.
 std::string RandomSuffix() {
-    std::random_device bits; // the system's entropy source
+    static const std::array<uint64_t, 2> key = [] {
+        std::random_device bits;
+        std::array<uint64_t, 2> k{};
+        for (uint64_t& word : k)
+            word = (uint64_t(bits()) << 32) ^ bits();
+        return k;
+    }();
+    static std::atomic<uint64_t> counter{0};
     char buf[17];
-    std::snprintf(buf, sizeof buf, "%08x%08x", bits(), bits());
+    std::snprintf(buf, sizeof buf, "%016llx",
+                  static_cast<unsigned long long>(SipHash(key[0], key[1], counter++)));
     return buf;
 }
 

@@ -62,9 +62,10 @@ std::shared_ptr<FileSystem> RealFileSystem();
 
 struct SaveStoreOptions {
     // Saves are made durable (fsync of file and directory) at most this often; Flush() does it
-    // at once. A save can wait one interval and the sync itself, so this stays well under the
-    // two seconds the game promises.
-    std::chrono::milliseconds syncInterval{1500};
+    // at once. A save can wait one interval and the sync itself, after the game's own half
+    // second of gathering landings into one save, so this stays under the two seconds the game
+    // promises.
+    std::chrono::milliseconds syncInterval{1000};
     // With the background thread, Save() only serialises and hands the bytes over; the thread
     // replaces the file (the latest record wins) and syncs. Without it, Save() replaces the file
     // itself and only Flush() and the destructor sync.

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Render.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "player/ElevatorPanelManager.h"
@@ -273,6 +274,36 @@ TEST_F(FirstIsland, ExitPointsLieOutsideTheEntryTriggers) {
             EXPECT_TRUE(outside(*child->GetComponent<platform::BoxCollider>(), arrival))
                 << child->tag;
         }
+    }
+}
+
+// The ladder is drawn from the rim to its foot, which each new floor moves down: the rungs
+// shown end just above the foot, and the rails' length follows it (in the ladder's own frame).
+TEST_F(FirstIsland, TheLadderReachesItsFootAtEveryDepth) {
+    WorkPlace& wp = *GameManager::instance->workplaceNormal;
+    const platform::GameObject& ladder = wp.ladder->gameObject();
+    const platform::Transform& foot = wp.ladder->colBot->transform();
+    int previous = 0;
+    for (int stage = 1; stage <= 3; ++stage) {
+        wp.NextStage();
+        Frames(2);
+        ASSERT_TRUE(ladder.activeInHierarchy());
+        int shown = 0;
+        float lowest = 1e9f;
+        float railLength = 0;
+        for (const platform::GameObject* part : ladder.children()) {
+            const auto* look = part->GetComponent<platform::MeshRenderer>();
+            if (part->name == "Rail") railLength = part->transform.localScale->y;
+            if (part->name != "Rung" || !look || !look->enabled()) continue;
+            shown++;
+            lowest = std::min(lowest, part->transform.localPosition->y);
+        }
+        const float low = foot.localPosition->y - 0.8f;
+        EXPECT_GT(shown, previous) << "stage " << stage;
+        EXPECT_GT(lowest, low) << "stage " << stage;
+        EXPECT_LE(lowest, low + 0.4f + 1e-4f) << "stage " << stage;
+        EXPECT_FLOAT_EQ(railLength, 1.0f - low) << "stage " << stage;
+        previous = shown;
     }
 }
 

@@ -139,6 +139,42 @@ TEST_F(Facade, PauseAndQuitSaveWhatWasEarnedSinceTheLastSave) {
     EXPECT_EQ(saved().totalDig, 7);
 }
 
+// Landings come many a second and share one save: the first after a quiet spell is written at
+// its frame's end, later ones once half a second of unscaled time has passed since (time scale
+// 0 holds none back), and a scene load writes the one waiting at once.
+TEST_F(Facade, SaveSoonWritesOncePerSpanAndAtOnceOnLoad) {
+    StartInGame();
+    auto savedCurrency = [&] {
+        Corv::Hide::Store()->Flush();
+        std::vector<uint8_t> bytes;
+        save::RealFileSystem()->Read(data.path / "save.data", bytes, save::kMaxFileBytes);
+        return save::Parse(bytes).record.value_or(SaveData{}).currency;
+    };
+    Frames(40); // past the span since any start-up save
+    Corv::SaveData->currency = 10;
+    Corv::SaveSoon();
+    Frames(1);
+    EXPECT_EQ(savedCurrency(), 10) << "a lone landing is saved in its frame";
+
+    engine().time.timeScale = 0;
+    const double firstSave = now();
+    int frames = 0;
+    for (int value = 11; now() - firstSave < Corv::kSaveSoonSpan - 2 * kFrame; ++value, ++frames) {
+        Corv::SaveData->currency = value;
+        Corv::SaveSoon();
+        Frames(1);
+        ASSERT_EQ(savedCurrency(), 10) << "held back after " << frames << " frames";
+    }
+    ASSERT_TRUE(RunUntil([&] { return savedCurrency() != 10; }, now() + 3 * kFrame));
+    EXPECT_EQ(savedCurrency(), Corv::SaveData->currency) << "the latest record is written";
+    EXPECT_GE(now() - firstSave, Corv::kSaveSoonSpan - 1e-9);
+
+    Corv::SaveData->currency = 500;
+    Corv::SaveSoon();
+    Corv::LoadScene(1);
+    EXPECT_EQ(savedCurrency(), 500) << "written before the scene goes";
+}
+
 TEST(CorvHelpers, HsvConversions) {
     struct Case {
         float h, s, v, a;
