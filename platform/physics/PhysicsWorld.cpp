@@ -145,7 +145,8 @@ struct PhysicsWorld::State {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
         Aabb box;
-        uint64_t placedRound = 0; // the trigger round in which it was last placed anew
+        uint64_t placedRound = 0;   // the trigger round in which it was last placed anew
+        uint64_t rebodiedRound = 0; // the trigger round in which its body object last changed
         const GameObject* bodyObject = nullptr;
         uint32_t stamp = 0;
         bool gone = false; // destruction requested: out of every pair
@@ -172,9 +173,14 @@ struct PhysicsWorld::State {
         size_t bodyAt = kNoBody;      // that body's place in `bodies`
         Shape shape;
         glm::ivec3 cellMin{0}, cellMax{0};
-        // For a collider with a body: every static member of the cells its box touched, kept
-        // while the box stays in those cells and no grid changes (as of nearEpoch).
-        std::vector<int> nearStatics;
+        // For a collider with a body: every static member of the cells its box touched, with
+        // its box, kept while the box stays in those cells and no static changes (as of
+        // nearEpoch). The boxes sit in the list so the check per step reads no other slot.
+        struct Near {
+            Aabb box;
+            int index;
+        };
+        std::vector<Near> nearStatics;
         glm::ivec3 nearLo{0}, nearHi{-1};
         uint64_t nearEpoch = 0;
     };
@@ -207,7 +213,7 @@ struct PhysicsWorld::State {
     std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
     std::vector<Pair> pairs;                 // overlapping last step, sorted
     std::vector<Pair> nowPairs;              // this step's, while they are found
-    std::vector<Pair> keptPairs, freshPairs; // of unmoved colliders, and the rest
+    std::vector<Pair> freshPairs;            // with a collider placed anew, while found
     uint64_t triggerRound = 1;               // bumped as each step's pairs are settled
     bool staticsPlaced = true;               // some static collider placed anew this round
     uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
@@ -220,14 +226,21 @@ struct PhysicsWorld::State {
     std::vector<int> found;
     std::vector<uint8_t> tested;
     std::vector<int> alongRay;
+    // The calls of a step but its quiet stays, which are told only if a call-in attaches a
+    // component somewhere (see UpdateTriggers).
     struct Event {
         int kind;
+        uint32_t at; // place in `pairs` of an enter or stay; of the next pair after an exit
         Pair pair;
-        size_t at; // a stay's place in `pairs`
     };
     std::vector<Event> events;
-    uint64_t gridEpoch = 1; // bumped whenever a grid's membership changes
-    std::vector<int> sweep; // body slots by the low x of their boxes
+    uint64_t gridEpoch = 1; // bumped whenever a grid's membership or a static's box changes
+    struct SweepEntry {
+        Aabb box;
+        int index;
+        bool placed;
+    };
+    std::vector<SweepEntry> sweep; // body slots by the low x of their boxes
     uint32_t stamp = 0;
     bool dirty = true;
     bool heard = false; // the last pair delivered found a side taking its call-in
@@ -318,7 +331,7 @@ struct PhysicsWorld::State {
                 Slot& t = slots[size_t(index)];
                 if (t.stamp == mark) return;
                 t.stamp = mark;
-                s.nearStatics.push_back(index);
+                s.nearStatics.push_back({t.box, index});
             };
             for (const Grid& g : grids) {
                 for (int index : g.oversized)
@@ -334,8 +347,8 @@ struct PhysicsWorld::State {
             s.nearHi = hi;
             s.nearEpoch = gridEpoch;
         }
-        for (int index : s.nearStatics)
-            if (slots[size_t(index)].box.Overlaps(s.box)) f(index);
+        for (const Slot::Near& n : s.nearStatics)
+            if (n.box.Overlaps(s.box)) f(n.index);
     }
 
     void SortBySerial(std::vector<int>& indices) const {
@@ -520,10 +533,14 @@ void PhysicsWorld::Refresh() const {
             s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
             s.box = s.shape.Bounds();
         }
+        if (s.bodyObject != bodyObject) s.rebodiedRound = st.triggerRound;
         const bool same = !reshaped && s.bodyObject == bodyObject;
         if (!same) {
             s.placedRound = st.triggerRound;
-            if (s.grid >= 0 || (!s.bodyObject && !s.gone)) st.staticsPlaced = true;
+            if (s.grid >= 0 || (!s.bodyObject && !s.gone)) {
+                st.staticsPlaced = true;
+                st.gridEpoch++; // the near lists hold the statics' boxes
+            }
         }
 
         const bool isStatic = !s.bodyObject && !s.gone;
@@ -727,16 +744,6 @@ void PhysicsWorld::UpdateTriggers() {
     const uint64_t round = st.triggerRound;
     const bool all = st.staticsPlaced;
     const auto placed = [&](int x) { return all || st.slots[size_t(x)].placedRound == round; };
-    std::vector<Pair>& kept = st.keptPairs;
-    kept.clear();
-    if (!all)
-        for (const Pair& p : st.pairs) {
-            const State::Slot& a = st.slots[size_t(p.slotA)];
-            const State::Slot& b = st.slots[size_t(p.slotB)];
-            if (a.serial == p.serialA && b.serial == p.serialB && !a.gone && !b.gone &&
-                !placed(p.slotA) && !placed(p.slotB))
-                kept.push_back(p);
-        }
     std::vector<Pair>& fresh = st.freshPairs;
     fresh.clear();
     auto consider = [&](int x, int y) {
@@ -757,53 +764,95 @@ void PhysicsWorld::UpdateTriggers() {
                 if (!st.slots[size_t(y)].gone) consider(x, y);
             });
     // Bodies against bodies: sweep along x, so only boxes overlapping there are looked at.
-    std::vector<int>& sweep = st.sweep;
-    sweep.assign(st.bodySlots.begin(), st.bodySlots.end());
-    std::sort(sweep.begin(), sweep.end(), [&](int x, int y) {
-        return st.slots[size_t(x)].box.min.x < st.slots[size_t(y)].box.min.x;
-    });
+    std::vector<State::SweepEntry>& sweep = st.sweep;
+    sweep.clear();
+    for (int x : st.bodySlots)
+        sweep.push_back({st.slots[size_t(x)].box, x, placed(x)});
+    std::sort(sweep.begin(), sweep.end(),
+              [](const State::SweepEntry& x, const State::SweepEntry& y) {
+                  return x.box.min.x < y.box.min.x;
+              });
     for (size_t k = 0; k < sweep.size(); ++k) {
-        const float reach = st.slots[size_t(sweep[k])].box.max.x;
-        const bool moved = placed(sweep[k]);
-        for (size_t m = k + 1; m < sweep.size() && st.slots[size_t(sweep[m])].box.min.x <= reach;
-             ++m)
-            if (moved || placed(sweep[m])) consider(sweep[k], sweep[m]);
+        const State::SweepEntry& e = sweep[k];
+        for (size_t m = k + 1; m < sweep.size() && sweep[m].box.min.x <= e.box.max.x; ++m)
+            if ((e.placed || sweep[m].placed) && e.box.Overlaps(sweep[m].box))
+                consider(e.index, sweep[m].index);
     }
     std::sort(fresh.begin(), fresh.end());
-    std::vector<Pair>& now = st.nowPairs;
-    now.resize(kept.size() + fresh.size());
-    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), now.begin());
     st.triggerRound++;
     st.staticsPlaced = false;
 
+    // This step's pairs from the last step's and the fresh ones in one pass: an old pair of
+    // two unmoved colliders still there stays; any other stays only if found afresh. A stay
+    // known quiet (nobody took its call-in, and no component was attached anywhere since) makes
+    // no event; the events still name their place among the pairs, should that change.
+    const uint64_t attachedBefore = GameObject::componentsAttachedAnywhere();
+    std::vector<Pair>& old = st.pairs;
+    std::vector<Pair>& now = st.nowPairs;
     std::vector<State::Event>& events = st.events;
+    now.clear();
     events.clear();
+    const auto unmoved = [&](const Pair& p) {
+        const State::Slot& a = st.slots[size_t(p.slotA)];
+        const State::Slot& b = st.slots[size_t(p.slotB)];
+        return a.serial == p.serialA && b.serial == p.serialB && !a.gone && !b.gone &&
+               a.placedRound != round && b.placedRound != round;
+    };
+    const auto stay = [&](Pair p) {
+        if (p.quietAsOf != attachedBefore) events.push_back({kStay, uint32_t(now.size()), p});
+        now.push_back(p);
+    };
     size_t i = 0, j = 0;
-    while (i < st.pairs.size() || j < now.size()) {
-        if (j == now.size() || (i < st.pairs.size() && st.pairs[i] < now[j])) {
-            const Pair& old = st.pairs[i++];
-            if (Valid(old.slotA, old.serialA) && Valid(old.slotB, old.serialB))
-                events.push_back({kExit, old, 0});
-        } else if (i < st.pairs.size() && st.pairs[i].SameAs(now[j])) {
-            events.push_back({kStay, now[j], j});
-            ++j;
+    while (i < old.size() || j < fresh.size()) {
+        if (j == fresh.size() || (i < old.size() && old[i] < fresh[j])) {
+            const Pair& p = old[i++];
+            if (!all && unmoved(p))
+                stay(p);
+            else if (Valid(p.slotA, p.serialA) && Valid(p.slotB, p.serialB))
+                events.push_back({kExit, uint32_t(now.size()), p});
+        } else if (i < old.size() && old[i].SameAs(fresh[j])) {
+            // Still quiet while neither side has another body to tell.
+            Pair p = fresh[j++];
+            if (st.slots[size_t(p.slotA)].rebodiedRound != round &&
+                st.slots[size_t(p.slotB)].rebodiedRound != round)
+                p.quietAsOf = old[i].quietAsOf;
             ++i;
+            stay(p);
         } else {
-            events.push_back({kEnter, now[j++], 0});
+            events.push_back({kEnter, uint32_t(now.size()), fresh[j]});
+            now.push_back(fresh[j++]);
         }
     }
     st.pairs.swap(now);
-    for (const State::Event& e : events) {
+
+    // Pair by pair in order; once a call-in has attached a component, the quiet stays from
+    // there on are looked at again in their places.
+    size_t next = 0; // the first pair whose stay has not been considered
+    const auto tellStay = [&](size_t at) {
         const uint64_t attached = GameObject::componentsAttachedAnywhere();
-        if (e.kind != kStay) {
+        if (st.pairs[at].quietAsOf == attached) return;
+        st.heard = false;
+        Deliver(kStay, Pair(st.pairs[at]));
+        // Nobody was told, so nothing ran that could have attached a component.
+        st.pairs[at].quietAsOf = st.heard ? 0 : attached;
+    };
+    const auto catchUp = [&](size_t to) {
+        if (GameObject::componentsAttachedAnywhere() != attachedBefore)
+            for (; next < to; ++next)
+                tellStay(next);
+        next = to;
+    };
+    for (const State::Event& e : events) {
+        catchUp(e.at);
+        if (e.kind == kStay) {
+            tellStay(e.at);
+            next = e.at + 1;
+        } else {
             Deliver(e.kind, e.pair);
-        } else if (st.pairs[e.at].quietAsOf != attached) {
-            st.heard = false;
-            Deliver(e.kind, e.pair);
-            // Nobody was told, so nothing ran that could have attached a component.
-            st.pairs[e.at].quietAsOf = st.heard ? 0 : attached;
+            if (e.kind == kEnter) next = e.at + 1;
         }
     }
+    catchUp(st.pairs.size());
 }
 
 void PhysicsWorld::Deliver(int kind, const Pair& pair) {
