@@ -139,20 +139,26 @@ struct PhysicsWorld::Pair {
 
 struct PhysicsWorld::State {
     static constexpr size_t kNoBody = SIZE_MAX;
-    // The fields every step reads for every collider come first and fill one cache line;
-    // the scans over all slots are bound by memory, not arithmetic.
+    // The fields every step reads for every collider fill the first cache line, and those
+    // Refresh compares the second; the scans over all slots are bound by memory, not
+    // arithmetic.
     struct alignas(64) Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
         Aabb box;
-        uint64_t placedRound = 0;   // the trigger round in which it was last placed anew
-        uint64_t rebodiedRound = 0; // the trigger round in which its body object last changed
+        uint64_t placedRound = 0; // the trigger round in which it was last placed anew
         const GameObject* bodyObject = nullptr;
         uint32_t stamp = 0;
         bool gone = false; // destruction requested: out of every pair
         bool trigger = false;
         int8_t grid = -1; // static grid holding it (kSolid, kTrigger) or none
         bool oversized = false;
+        // What the shape and body were derived from; unchanged, they are reused.
+        uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
+        uint64_t bodyEpoch = 0, carrierEpoch = 0;
+        uint64_t parentChanges = 0; // the engine's, when the body was found
+        Collider::Parameters parameters{};
+        uint64_t rebodiedRound = 0; // the trigger round in which its body object last changed
         // Per side told (own object, body object): the trigger call-ins every component there
         // leaves to the base, as of `heard` components attached there (and `heardAnywhere`
         // anywhere). A component's unused marks never go away, so while none is attached those
@@ -163,11 +169,6 @@ struct PhysicsWorld::State {
             uint8_t unused = 0;
             uint64_t heardAnywhere = 0;
         } deaf[2];
-        // What the shape and body were derived from; unchanged, they are reused.
-        uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
-        uint64_t bodyEpoch = 0, carrierEpoch = 0;
-        uint64_t parentChanges = 0; // the engine's, when the body was found
-        Collider::Parameters parameters{};
         GameObject* object = nullptr; // the collider's own
         Rigidbody* body = nullptr;    // the enabled Rigidbody it moves with
         size_t bodyAt = kNoBody;      // that body's place in `bodies`
@@ -235,12 +236,37 @@ struct PhysicsWorld::State {
     };
     std::vector<Event> events;
     uint64_t gridEpoch = 1; // bumped whenever a grid's membership or a static's box changes
+    // The cells each of the latest such changes touched, oldest first, so a near list clear of
+    // them all is still right. A change to an oversized member touches every cell.
+    struct GridChange {
+        uint64_t epoch;
+        glm::ivec3 lo, hi;
+    };
+    std::vector<GridChange> gridChanges;
+    static constexpr size_t kGridChangesKept = 256;
+
+    void GridChanged(const Slot& s) {
+        constexpr int kAll = std::numeric_limits<int>::max();
+        if (gridChanges.size() >= kGridChangesKept)
+            gridChanges.erase(gridChanges.begin(), gridChanges.begin() + kGridChangesKept / 2);
+        gridChanges.push_back({++gridEpoch, s.oversized ? glm::ivec3(-kAll) : s.cellMin,
+                               s.oversized ? glm::ivec3(kAll) : s.cellMax});
+    }
+    // Whether no grid change since `epoch` touched the cells lo..hi.
+    bool CellsUnchanged(uint64_t epoch, const glm::ivec3& lo, const glm::ivec3& hi) const {
+        if (gridChanges.empty() || gridChanges.front().epoch > epoch + 1) return false;
+        for (auto c = gridChanges.rbegin(); c != gridChanges.rend() && c->epoch > epoch; ++c)
+            if (glm::all(glm::lessThanEqual(c->lo, hi)) && glm::all(glm::lessThanEqual(lo, c->hi)))
+                return false;
+        return true;
+    }
     struct SweepEntry {
         Aabb box;
         int index;
         bool placed;
     };
     std::vector<SweepEntry> sweep; // body slots by the low x of their boxes
+    std::vector<int> sweptSlots;   // the body slots `sweep` was made from
     uint32_t stamp = 0;
     bool dirty = true;
     bool heard = false; // the last pair delivered found a side taking its call-in
@@ -249,7 +275,7 @@ struct PhysicsWorld::State {
         Slot& s = slots[size_t(index)];
         Grid& g = grids[which];
         s.grid = int8_t(which);
-        gridEpoch++;
+        GridChanged(s);
         if (which == kSolid) staticEpoch++;
         if (s.oversized) {
             g.oversized.push_back(index);
@@ -266,7 +292,7 @@ struct PhysicsWorld::State {
         if (s.grid < 0) return;
         Grid& g = grids[s.grid];
         if (s.grid == kSolid) staticEpoch++;
-        gridEpoch++;
+        GridChanged(s);
         s.grid = -1;
         if (s.oversized) {
             std::erase(g.oversized, index);
@@ -324,6 +350,9 @@ struct PhysicsWorld::State {
             QueryStatic(s.box, f);
             return;
         }
+        if (s.nearEpoch != gridEpoch && lo == s.nearLo && hi == s.nearHi &&
+            CellsUnchanged(s.nearEpoch, lo, hi))
+            s.nearEpoch = gridEpoch;
         if (s.nearEpoch != gridEpoch || lo != s.nearLo || hi != s.nearHi) {
             s.nearStatics.clear();
             const uint32_t mark = ++stamp;
@@ -349,6 +378,30 @@ struct PhysicsWorld::State {
         }
         for (const Slot::Near& n : s.nearStatics)
             if (n.box.Overlaps(s.box)) f(n.index);
+    }
+
+    // As std::sort by serials, moving 16-byte keys rather than whole pairs while serials fit
+    // in 32 bits (always, in practice).
+    struct PairKey {
+        uint64_t key;
+        uint32_t at;
+    };
+    std::vector<PairKey> pairKeys;
+    std::vector<Pair> sortedPairs;
+    void SortPairs(std::vector<Pair>& pairs) {
+        if (nextSerial > (uint64_t(1) << 32) || pairs.size() > UINT32_MAX) {
+            std::sort(pairs.begin(), pairs.end());
+            return;
+        }
+        pairKeys.clear();
+        for (size_t k = 0; k < pairs.size(); ++k)
+            pairKeys.push_back({pairs[k].serialA << 32 | pairs[k].serialB, uint32_t(k)});
+        std::sort(pairKeys.begin(), pairKeys.end(),
+                  [](const PairKey& x, const PairKey& y) { return x.key < y.key; });
+        sortedPairs.clear();
+        for (const PairKey& k : pairKeys)
+            sortedPairs.push_back(pairs[k.at]);
+        pairs.swap(sortedPairs);
     }
 
     void SortBySerial(std::vector<int>& indices) const {
@@ -537,10 +590,7 @@ void PhysicsWorld::Refresh() const {
         const bool same = !reshaped && s.bodyObject == bodyObject;
         if (!same) {
             s.placedRound = st.triggerRound;
-            if (s.grid >= 0 || (!s.bodyObject && !s.gone)) {
-                st.staticsPlaced = true;
-                st.gridEpoch++; // the near lists hold the statics' boxes
-            }
+            if (s.grid >= 0 || (!s.bodyObject && !s.gone)) st.staticsPlaced = true;
         }
 
         const bool isStatic = !s.bodyObject && !s.gone;
@@ -556,8 +606,9 @@ void PhysicsWorld::Refresh() const {
                     s.cellMin = lo;
                     s.cellMax = hi;
                     st.GridInsert(int(i), grid);
-                } else if (grid == State::kSolid) {
-                    st.staticEpoch++; // moved within its cells
+                } else {
+                    st.GridChanged(s); // moved within its cells: the near lists hold its box
+                    if (grid == State::kSolid) st.staticEpoch++;
                 }
             } else if (newBodies && grid == State::kSolid) {
                 st.staticEpoch++; // a change among the bodies wakes those asleep
@@ -764,21 +815,34 @@ void PhysicsWorld::UpdateTriggers() {
                 if (!st.slots[size_t(y)].gone) consider(x, y);
             });
     // Bodies against bodies: sweep along x, so only boxes overlapping there are looked at.
+    // Bodies move little from step to step, so the last step's order, boxes updated, is
+    // nearly sorted already.
     std::vector<State::SweepEntry>& sweep = st.sweep;
-    sweep.clear();
-    for (int x : st.bodySlots)
-        sweep.push_back({st.slots[size_t(x)].box, x, placed(x)});
-    std::sort(sweep.begin(), sweep.end(),
-              [](const State::SweepEntry& x, const State::SweepEntry& y) {
-                  return x.box.min.x < y.box.min.x;
-              });
+    const auto byLowX = [](const State::SweepEntry& x, const State::SweepEntry& y) {
+        return x.box.min.x < y.box.min.x;
+    };
+    if (st.sweptSlots == st.bodySlots) {
+        for (State::SweepEntry& e : sweep) {
+            e.box = st.slots[size_t(e.index)].box;
+            e.placed = placed(e.index);
+        }
+        for (size_t k = 1; k < sweep.size(); ++k)
+            for (size_t m = k; m > 0 && byLowX(sweep[m], sweep[m - 1]); --m)
+                std::swap(sweep[m], sweep[m - 1]);
+    } else {
+        st.sweptSlots = st.bodySlots;
+        sweep.clear();
+        for (int x : st.bodySlots)
+            sweep.push_back({st.slots[size_t(x)].box, x, placed(x)});
+        std::sort(sweep.begin(), sweep.end(), byLowX);
+    }
     for (size_t k = 0; k < sweep.size(); ++k) {
         const State::SweepEntry& e = sweep[k];
         for (size_t m = k + 1; m < sweep.size() && sweep[m].box.min.x <= e.box.max.x; ++m)
             if ((e.placed || sweep[m].placed) && e.box.Overlaps(sweep[m].box))
                 consider(e.index, sweep[m].index);
     }
-    std::sort(fresh.begin(), fresh.end());
+    st.SortPairs(fresh);
     st.triggerRound++;
     st.staticsPlaced = false;
 
