@@ -387,6 +387,40 @@ struct PhysicsWorld::State {
         uint32_t at;
     };
     std::vector<PairKey> pairKeys;
+    // Fresh pairs by key (open addressing, indices into them), and which an old pair matched.
+    std::vector<int32_t> freshTable;
+    std::vector<uint8_t> freshMatched;
+    std::vector<int32_t> oldFates;
+    std::vector<Pair> enteringPairs;
+    static size_t KeyHash(const Pair& p) {
+        return size_t((p.serialA * 0x9E3779B97F4A7C15ull ^ p.serialB * 0xC2B2AE3D27D4EB4Full) >>
+                      32);
+    }
+    void IndexFresh(const std::vector<Pair>& fresh) {
+        size_t size = 16;
+        while (size < 2 * fresh.size())
+            size *= 2;
+        freshTable.assign(size, -1);
+        freshMatched.assign(fresh.size(), 0);
+        for (size_t k = 0; k < fresh.size(); ++k) {
+            size_t h = KeyHash(fresh[k]) & (size - 1);
+            while (freshTable[h] >= 0)
+                h = (h + 1) & (size - 1);
+            freshTable[h] = int32_t(k);
+        }
+    }
+    // The fresh pair with the key of `p`, marked matched, or -2.
+    int32_t FindFresh(const std::vector<Pair>& fresh, const Pair& p) {
+        const size_t mask = freshTable.size() - 1;
+        for (size_t h = KeyHash(p) & mask; freshTable[h] >= 0; h = (h + 1) & mask) {
+            const int32_t k = freshTable[h];
+            if (fresh[size_t(k)].SameAs(p)) {
+                freshMatched[size_t(k)] = 1;
+                return k;
+            }
+        }
+        return -2;
+    }
     std::vector<Pair> sortedPairs;
     void SortPairs(std::vector<Pair>& pairs) {
         if (nextSerial > (uint64_t(1) << 32) || pairs.size() > UINT32_MAX) {
@@ -842,7 +876,6 @@ void PhysicsWorld::UpdateTriggers() {
             if ((e.placed || sweep[m].placed) && e.box.Overlaps(sweep[m].box))
                 consider(e.index, sweep[m].index);
     }
-    st.SortPairs(fresh);
     st.triggerRound++;
     st.staticsPlaced = false;
 
@@ -866,25 +899,40 @@ void PhysicsWorld::UpdateTriggers() {
         if (p.quietAsOf != attachedBefore) events.push_back({kStay, uint32_t(now.size()), p});
         now.push_back(p);
     };
+    // Most fresh pairs overlapped last step too: they are found by key from the old pairs, so
+    // only the new ones, few, need sorting to take their places.
+    std::vector<int32_t>& fate = st.oldFates; // per old pair: unmoved, ended, or its fresh one
+    constexpr int32_t kUnmoved = -1, kEnded = -2;
+    st.IndexFresh(fresh);
+    fate.resize(old.size());
+    for (size_t i = 0; i < old.size(); ++i)
+        fate[i] = !all && unmoved(old[i]) ? kUnmoved : st.FindFresh(fresh, old[i]);
+    std::vector<Pair>& entering = st.enteringPairs;
+    entering.clear();
+    for (size_t j = 0; j < fresh.size(); ++j)
+        if (!st.freshMatched[j]) entering.push_back(fresh[j]);
+    st.SortPairs(entering);
     size_t i = 0, j = 0;
-    while (i < old.size() || j < fresh.size()) {
-        if (j == fresh.size() || (i < old.size() && old[i] < fresh[j])) {
-            const Pair& p = old[i++];
-            if (!all && unmoved(p))
+    while (i < old.size() || j < entering.size()) {
+        if (j == entering.size() || (i < old.size() && old[i] < entering[j])) {
+            const Pair& p = old[i];
+            const int32_t f = fate[i++];
+            if (f == kUnmoved) {
                 stay(p);
-            else if (Valid(p.slotA, p.serialA) && Valid(p.slotB, p.serialB))
-                events.push_back({kExit, uint32_t(now.size()), p});
-        } else if (i < old.size() && old[i].SameAs(fresh[j])) {
-            // Still quiet while neither side has another body to tell.
-            Pair p = fresh[j++];
-            if (st.slots[size_t(p.slotA)].rebodiedRound != round &&
-                st.slots[size_t(p.slotB)].rebodiedRound != round)
-                p.quietAsOf = old[i].quietAsOf;
-            ++i;
-            stay(p);
+            } else if (f == kEnded) {
+                if (Valid(p.slotA, p.serialA) && Valid(p.slotB, p.serialB))
+                    events.push_back({kExit, uint32_t(now.size()), p});
+            } else {
+                // Still quiet while neither side has another body to tell.
+                Pair q = fresh[size_t(f)];
+                if (st.slots[size_t(q.slotA)].rebodiedRound != round &&
+                    st.slots[size_t(q.slotB)].rebodiedRound != round)
+                    q.quietAsOf = p.quietAsOf;
+                stay(q);
+            }
         } else {
-            events.push_back({kEnter, uint32_t(now.size()), fresh[j]});
-            now.push_back(fresh[j++]);
+            events.push_back({kEnter, uint32_t(now.size()), entering[j]});
+            now.push_back(entering[j++]);
         }
     }
     st.pairs.swap(now);
