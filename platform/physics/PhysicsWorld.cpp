@@ -438,10 +438,26 @@ struct PhysicsWorld::State {
         pairs.swap(sortedPairs);
     }
 
+    // By serial, read once per index rather than at every comparison; serials are unique.
+    struct SerialKey {
+        uint64_t serial;
+        int index;
+        bool operator<(const SerialKey& o) const { return serial < o.serial; }
+        bool operator==(const SerialKey&) const = default;
+    };
+    mutable std::vector<SerialKey> serialKeys;
     void SortBySerial(std::vector<int>& indices) const {
-        std::sort(indices.begin(), indices.end(),
-                  [&](int x, int y) { return slots[size_t(x)].serial < slots[size_t(y)].serial; });
+        if (indices.size() < 2) return;
+        serialKeys.clear();
+        for (int index : indices)
+            serialKeys.push_back({slots[size_t(index)].serial, index});
+        std::sort(serialKeys.begin(), serialKeys.end());
+        for (size_t k = 0; k < indices.size(); ++k)
+            indices[k] = serialKeys[k].index;
     }
+    // The body slots as Refresh last found them, in slot order; while they stand, so does
+    // their order by serial.
+    std::vector<SerialKey> bodyKeys, lastBodyKeys;
 };
 
 PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {}
@@ -573,7 +589,7 @@ void PhysicsWorld::Refresh() const {
         return it != st.enabledBodies.end() ? it->second : State::kNoBody;
     };
 
-    st.bodySlots.clear();
+    st.bodyKeys.clear();
     // Kept, with their storage, from step to step.
     st.bodyBalls.resize(st.bodies.size());
     st.bodyParts.resize(st.bodies.size());
@@ -656,10 +672,16 @@ void PhysicsWorld::Refresh() const {
             }
         } else {
             st.GridRemove(int(i));
-            if (!s.gone) st.bodySlots.push_back(int(i));
+            if (!s.gone) st.bodyKeys.push_back({s.serial, int(i)});
         }
     }
-    st.SortBySerial(st.bodySlots);
+    if (st.bodyKeys != st.lastBodyKeys) {
+        st.lastBodyKeys = st.bodyKeys;
+        std::sort(st.bodyKeys.begin(), st.bodyKeys.end());
+        st.bodySlots.clear();
+        for (const State::SerialKey& k : st.bodyKeys)
+            st.bodySlots.push_back(k.index);
+    }
     for (int index : st.bodySlots) {
         const State::Slot& s = st.slots[size_t(index)];
         if (!s.body) continue;
