@@ -225,6 +225,7 @@ struct PhysicsWorld::State {
     };
     std::vector<Ball> balls;
     std::vector<int> found;
+    std::vector<int> reachable; // a body's solids within reach, for its step
     std::vector<uint8_t> tested;
     std::vector<int> alongRay;
     // The calls of a step but its quiet stays, which are told only if a call-in attaches a
@@ -739,7 +740,12 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
             b.offset = turn * b.offset;
     }
 
+    // The static geometry a query box meets is every solid whose box overlaps it, so one query
+    // over a larger box, filtered, answers each later one it holds, in the same order.
     std::vector<int>& near = st.found;
+    std::vector<int>& reachable = st.reachable;
+    Aabb reach;
+    bool reached = false;
     auto gather = [&](const glm::vec3& motion, float margin) {
         near.clear();
         if (balls.empty()) return;
@@ -749,8 +755,18 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
             box.min = glm::min(box.min, c - glm::vec3(b.radius));
             box.max = glm::max(box.max, c + glm::vec3(b.radius));
         }
-        st.QuerySolid(box.Swept(motion).Expanded(margin), [&](int slot) { near.push_back(slot); });
-        st.SortBySerial(near);
+        const Aabb query = box.Swept(motion).Expanded(margin);
+        if (!reached || !glm::all(glm::lessThanEqual(reach.min, query.min)) ||
+            !glm::all(glm::lessThanEqual(query.max, reach.max))) {
+            constexpr float kReachSlack = 0.25f; // for the push-outs and bounces that follow
+            reach = query.Expanded(kReachSlack);
+            reached = true;
+            reachable.clear();
+            st.QuerySolid(reach, [&](int slot) { reachable.push_back(slot); });
+            st.SortBySerial(reachable);
+        }
+        for (int slot : reachable)
+            if (st.slots[size_t(slot)].box.Overlaps(query)) near.push_back(slot);
     };
 
     bool contact = false;
