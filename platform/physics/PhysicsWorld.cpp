@@ -139,8 +139,9 @@ struct PhysicsWorld::Pair {
 
 struct PhysicsWorld::State {
     static constexpr size_t kNoBody = SIZE_MAX;
-    // The fields every step reads for every collider come first and fill one cache line;
-    // the scans over all slots are bound by memory, not arithmetic.
+    // The fields every step reads for every collider fill the first cache line, and those
+    // Refresh compares the second; the scans over all slots are bound by memory, not
+    // arithmetic.
     struct alignas(64) Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
@@ -152,6 +153,12 @@ struct PhysicsWorld::State {
         bool trigger = false;
         int8_t grid = -1; // static grid holding it (kSolid, kTrigger) or none
         bool oversized = false;
+        // What the shape and body were derived from; unchanged, they are reused.
+        uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
+        uint64_t bodyEpoch = 0, carrierEpoch = 0;
+        uint64_t parentChanges = 0; // the engine's, when the body was found
+        Collider::Parameters parameters{};
+        uint64_t rebodiedRound = 0; // the trigger round in which its body object last changed
         // Per side told (own object, body object): the trigger call-ins every component there
         // leaves to the base, as of `heard` components attached there (and `heardAnywhere`
         // anywhere). A component's unused marks never go away, so while none is attached those
@@ -162,19 +169,19 @@ struct PhysicsWorld::State {
             uint8_t unused = 0;
             uint64_t heardAnywhere = 0;
         } deaf[2];
-        // What the shape and body were derived from; unchanged, they are reused.
-        uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
-        uint64_t bodyEpoch = 0, carrierEpoch = 0;
-        uint64_t parentChanges = 0; // the engine's, when the body was found
-        Collider::Parameters parameters{};
         GameObject* object = nullptr; // the collider's own
         Rigidbody* body = nullptr;    // the enabled Rigidbody it moves with
         size_t bodyAt = kNoBody;      // that body's place in `bodies`
         Shape shape;
         glm::ivec3 cellMin{0}, cellMax{0};
-        // For a collider with a body: every static member of the cells its box touched, kept
-        // while the box stays in those cells and no grid changes (as of nearEpoch).
-        std::vector<int> nearStatics;
+        // For a collider with a body: every static member of the cells its box touched, with
+        // its box, kept while the box stays in those cells and no static changes (as of
+        // nearEpoch). The boxes sit in the list so the check per step reads no other slot.
+        struct Near {
+            Aabb box;
+            int index;
+        };
+        std::vector<Near> nearStatics;
         glm::ivec3 nearLo{0}, nearHi{-1};
         uint64_t nearEpoch = 0;
     };
@@ -207,7 +214,7 @@ struct PhysicsWorld::State {
     std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
     std::vector<Pair> pairs;                 // overlapping last step, sorted
     std::vector<Pair> nowPairs;              // this step's, while they are found
-    std::vector<Pair> keptPairs, freshPairs; // of unmoved colliders, and the rest
+    std::vector<Pair> freshPairs;            // with a collider placed anew, while found
     uint64_t triggerRound = 1;               // bumped as each step's pairs are settled
     bool staticsPlaced = true;               // some static collider placed anew this round
     uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
@@ -218,16 +225,49 @@ struct PhysicsWorld::State {
     };
     std::vector<Ball> balls;
     std::vector<int> found;
+    std::vector<int> reachable; // a body's solids within reach, for its step
     std::vector<uint8_t> tested;
     std::vector<int> alongRay;
+    // The calls of a step but its quiet stays, which are told only if a call-in attaches a
+    // component somewhere (see UpdateTriggers).
     struct Event {
         int kind;
+        uint32_t at; // place in `pairs` of an enter or stay; of the next pair after an exit
         Pair pair;
-        size_t at; // a stay's place in `pairs`
     };
     std::vector<Event> events;
-    uint64_t gridEpoch = 1; // bumped whenever a grid's membership changes
-    std::vector<int> sweep; // body slots by the low x of their boxes
+    uint64_t gridEpoch = 1; // bumped whenever a grid's membership or a static's box changes
+    // The cells each of the latest such changes touched, oldest first, so a near list clear of
+    // them all is still right. A change to an oversized member touches every cell.
+    struct GridChange {
+        uint64_t epoch;
+        glm::ivec3 lo, hi;
+    };
+    std::vector<GridChange> gridChanges;
+    static constexpr size_t kGridChangesKept = 256;
+
+    void GridChanged(const Slot& s) {
+        constexpr int kAll = std::numeric_limits<int>::max();
+        if (gridChanges.size() >= kGridChangesKept)
+            gridChanges.erase(gridChanges.begin(), gridChanges.begin() + kGridChangesKept / 2);
+        gridChanges.push_back({++gridEpoch, s.oversized ? glm::ivec3(-kAll) : s.cellMin,
+                               s.oversized ? glm::ivec3(kAll) : s.cellMax});
+    }
+    // Whether no grid change since `epoch` touched the cells lo..hi.
+    bool CellsUnchanged(uint64_t epoch, const glm::ivec3& lo, const glm::ivec3& hi) const {
+        if (gridChanges.empty() || gridChanges.front().epoch > epoch + 1) return false;
+        for (auto c = gridChanges.rbegin(); c != gridChanges.rend() && c->epoch > epoch; ++c)
+            if (glm::all(glm::lessThanEqual(c->lo, hi)) && glm::all(glm::lessThanEqual(lo, c->hi)))
+                return false;
+        return true;
+    }
+    struct SweepEntry {
+        Aabb box;
+        int index;
+        bool placed;
+    };
+    std::vector<SweepEntry> sweep; // body slots by the low x of their boxes
+    std::vector<int> sweptSlots;   // the body slots `sweep` was made from
     uint32_t stamp = 0;
     bool dirty = true;
     bool heard = false; // the last pair delivered found a side taking its call-in
@@ -236,7 +276,7 @@ struct PhysicsWorld::State {
         Slot& s = slots[size_t(index)];
         Grid& g = grids[which];
         s.grid = int8_t(which);
-        gridEpoch++;
+        GridChanged(s);
         if (which == kSolid) staticEpoch++;
         if (s.oversized) {
             g.oversized.push_back(index);
@@ -253,7 +293,7 @@ struct PhysicsWorld::State {
         if (s.grid < 0) return;
         Grid& g = grids[s.grid];
         if (s.grid == kSolid) staticEpoch++;
-        gridEpoch++;
+        GridChanged(s);
         s.grid = -1;
         if (s.oversized) {
             std::erase(g.oversized, index);
@@ -311,6 +351,9 @@ struct PhysicsWorld::State {
             QueryStatic(s.box, f);
             return;
         }
+        if (s.nearEpoch != gridEpoch && lo == s.nearLo && hi == s.nearHi &&
+            CellsUnchanged(s.nearEpoch, lo, hi))
+            s.nearEpoch = gridEpoch;
         if (s.nearEpoch != gridEpoch || lo != s.nearLo || hi != s.nearHi) {
             s.nearStatics.clear();
             const uint32_t mark = ++stamp;
@@ -318,7 +361,7 @@ struct PhysicsWorld::State {
                 Slot& t = slots[size_t(index)];
                 if (t.stamp == mark) return;
                 t.stamp = mark;
-                s.nearStatics.push_back(index);
+                s.nearStatics.push_back({t.box, index});
             };
             for (const Grid& g : grids) {
                 for (int index : g.oversized)
@@ -334,14 +377,88 @@ struct PhysicsWorld::State {
             s.nearHi = hi;
             s.nearEpoch = gridEpoch;
         }
-        for (int index : s.nearStatics)
-            if (slots[size_t(index)].box.Overlaps(s.box)) f(index);
+        for (const Slot::Near& n : s.nearStatics)
+            if (n.box.Overlaps(s.box)) f(n.index);
     }
 
-    void SortBySerial(std::vector<int>& indices) const {
-        std::sort(indices.begin(), indices.end(),
-                  [&](int x, int y) { return slots[size_t(x)].serial < slots[size_t(y)].serial; });
+    // As std::sort by serials, moving 16-byte keys rather than whole pairs while serials fit
+    // in 32 bits (always, in practice).
+    struct PairKey {
+        uint64_t key;
+        uint32_t at;
+    };
+    std::vector<PairKey> pairKeys;
+    // Fresh pairs by key (open addressing, indices into them), and which an old pair matched.
+    std::vector<int32_t> freshTable;
+    std::vector<uint8_t> freshMatched;
+    std::vector<int32_t> oldFates;
+    std::vector<Pair> enteringPairs;
+    static size_t KeyHash(const Pair& p) {
+        return size_t((p.serialA * 0x9E3779B97F4A7C15ull ^ p.serialB * 0xC2B2AE3D27D4EB4Full) >>
+                      32);
     }
+    void IndexFresh(const std::vector<Pair>& fresh) {
+        size_t size = 16;
+        while (size < 2 * fresh.size())
+            size *= 2;
+        freshTable.assign(size, -1);
+        freshMatched.assign(fresh.size(), 0);
+        for (size_t k = 0; k < fresh.size(); ++k) {
+            size_t h = KeyHash(fresh[k]) & (size - 1);
+            while (freshTable[h] >= 0)
+                h = (h + 1) & (size - 1);
+            freshTable[h] = int32_t(k);
+        }
+    }
+    // The fresh pair with the key of `p`, marked matched, or -2.
+    int32_t FindFresh(const std::vector<Pair>& fresh, const Pair& p) {
+        const size_t mask = freshTable.size() - 1;
+        for (size_t h = KeyHash(p) & mask; freshTable[h] >= 0; h = (h + 1) & mask) {
+            const int32_t k = freshTable[h];
+            if (fresh[size_t(k)].SameAs(p)) {
+                freshMatched[size_t(k)] = 1;
+                return k;
+            }
+        }
+        return -2;
+    }
+    std::vector<Pair> sortedPairs;
+    void SortPairs(std::vector<Pair>& pairs) {
+        if (nextSerial > (uint64_t(1) << 32) || pairs.size() > UINT32_MAX) {
+            std::sort(pairs.begin(), pairs.end());
+            return;
+        }
+        pairKeys.clear();
+        for (size_t k = 0; k < pairs.size(); ++k)
+            pairKeys.push_back({pairs[k].serialA << 32 | pairs[k].serialB, uint32_t(k)});
+        std::sort(pairKeys.begin(), pairKeys.end(),
+                  [](const PairKey& x, const PairKey& y) { return x.key < y.key; });
+        sortedPairs.clear();
+        for (const PairKey& k : pairKeys)
+            sortedPairs.push_back(pairs[k.at]);
+        pairs.swap(sortedPairs);
+    }
+
+    // By serial, read once per index rather than at every comparison; serials are unique.
+    struct SerialKey {
+        uint64_t serial;
+        int index;
+        bool operator<(const SerialKey& o) const { return serial < o.serial; }
+        bool operator==(const SerialKey&) const = default;
+    };
+    mutable std::vector<SerialKey> serialKeys;
+    void SortBySerial(std::vector<int>& indices) const {
+        if (indices.size() < 2) return;
+        serialKeys.clear();
+        for (int index : indices)
+            serialKeys.push_back({slots[size_t(index)].serial, index});
+        std::sort(serialKeys.begin(), serialKeys.end());
+        for (size_t k = 0; k < indices.size(); ++k)
+            indices[k] = serialKeys[k].index;
+    }
+    // The body slots as Refresh last found them, in slot order; while they stand, so does
+    // their order by serial.
+    std::vector<SerialKey> bodyKeys, lastBodyKeys;
 };
 
 PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {}
@@ -473,7 +590,7 @@ void PhysicsWorld::Refresh() const {
         return it != st.enabledBodies.end() ? it->second : State::kNoBody;
     };
 
-    st.bodySlots.clear();
+    st.bodyKeys.clear();
     // Kept, with their storage, from step to step.
     st.bodyBalls.resize(st.bodies.size());
     st.bodyParts.resize(st.bodies.size());
@@ -520,6 +637,7 @@ void PhysicsWorld::Refresh() const {
             s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
             s.box = s.shape.Bounds();
         }
+        if (s.bodyObject != bodyObject) s.rebodiedRound = st.triggerRound;
         const bool same = !reshaped && s.bodyObject == bodyObject;
         if (!same) {
             s.placedRound = st.triggerRound;
@@ -539,8 +657,9 @@ void PhysicsWorld::Refresh() const {
                     s.cellMin = lo;
                     s.cellMax = hi;
                     st.GridInsert(int(i), grid);
-                } else if (grid == State::kSolid) {
-                    st.staticEpoch++; // moved within its cells
+                } else {
+                    st.GridChanged(s); // moved within its cells: the near lists hold its box
+                    if (grid == State::kSolid) st.staticEpoch++;
                 }
             } else if (newBodies && grid == State::kSolid) {
                 st.staticEpoch++; // a change among the bodies wakes those asleep
@@ -554,10 +673,16 @@ void PhysicsWorld::Refresh() const {
             }
         } else {
             st.GridRemove(int(i));
-            if (!s.gone) st.bodySlots.push_back(int(i));
+            if (!s.gone) st.bodyKeys.push_back({s.serial, int(i)});
         }
     }
-    st.SortBySerial(st.bodySlots);
+    if (st.bodyKeys != st.lastBodyKeys) {
+        st.lastBodyKeys = st.bodyKeys;
+        std::sort(st.bodyKeys.begin(), st.bodyKeys.end());
+        st.bodySlots.clear();
+        for (const State::SerialKey& k : st.bodyKeys)
+            st.bodySlots.push_back(k.index);
+    }
     for (int index : st.bodySlots) {
         const State::Slot& s = st.slots[size_t(index)];
         if (!s.body) continue;
@@ -615,7 +740,12 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
             b.offset = turn * b.offset;
     }
 
+    // The static geometry a query box meets is every solid whose box overlaps it, so one query
+    // over a larger box, filtered, answers each later one it holds, in the same order.
     std::vector<int>& near = st.found;
+    std::vector<int>& reachable = st.reachable;
+    Aabb reach;
+    bool reached = false;
     auto gather = [&](const glm::vec3& motion, float margin) {
         near.clear();
         if (balls.empty()) return;
@@ -625,8 +755,18 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
             box.min = glm::min(box.min, c - glm::vec3(b.radius));
             box.max = glm::max(box.max, c + glm::vec3(b.radius));
         }
-        st.QuerySolid(box.Swept(motion).Expanded(margin), [&](int slot) { near.push_back(slot); });
-        st.SortBySerial(near);
+        const Aabb query = box.Swept(motion).Expanded(margin);
+        if (!reached || !glm::all(glm::lessThanEqual(reach.min, query.min)) ||
+            !glm::all(glm::lessThanEqual(query.max, reach.max))) {
+            constexpr float kReachSlack = 0.25f; // for the push-outs and bounces that follow
+            reach = query.Expanded(kReachSlack);
+            reached = true;
+            reachable.clear();
+            st.QuerySolid(reach, [&](int slot) { reachable.push_back(slot); });
+            st.SortBySerial(reachable);
+        }
+        for (int slot : reachable)
+            if (st.slots[size_t(slot)].box.Overlaps(query)) near.push_back(slot);
     };
 
     bool contact = false;
@@ -727,16 +867,6 @@ void PhysicsWorld::UpdateTriggers() {
     const uint64_t round = st.triggerRound;
     const bool all = st.staticsPlaced;
     const auto placed = [&](int x) { return all || st.slots[size_t(x)].placedRound == round; };
-    std::vector<Pair>& kept = st.keptPairs;
-    kept.clear();
-    if (!all)
-        for (const Pair& p : st.pairs) {
-            const State::Slot& a = st.slots[size_t(p.slotA)];
-            const State::Slot& b = st.slots[size_t(p.slotB)];
-            if (a.serial == p.serialA && b.serial == p.serialB && !a.gone && !b.gone &&
-                !placed(p.slotA) && !placed(p.slotB))
-                kept.push_back(p);
-        }
     std::vector<Pair>& fresh = st.freshPairs;
     fresh.clear();
     auto consider = [&](int x, int y) {
@@ -757,53 +887,122 @@ void PhysicsWorld::UpdateTriggers() {
                 if (!st.slots[size_t(y)].gone) consider(x, y);
             });
     // Bodies against bodies: sweep along x, so only boxes overlapping there are looked at.
-    std::vector<int>& sweep = st.sweep;
-    sweep.assign(st.bodySlots.begin(), st.bodySlots.end());
-    std::sort(sweep.begin(), sweep.end(), [&](int x, int y) {
-        return st.slots[size_t(x)].box.min.x < st.slots[size_t(y)].box.min.x;
-    });
-    for (size_t k = 0; k < sweep.size(); ++k) {
-        const float reach = st.slots[size_t(sweep[k])].box.max.x;
-        const bool moved = placed(sweep[k]);
-        for (size_t m = k + 1; m < sweep.size() && st.slots[size_t(sweep[m])].box.min.x <= reach;
-             ++m)
-            if (moved || placed(sweep[m])) consider(sweep[k], sweep[m]);
+    // Bodies move little from step to step, so the last step's order, boxes updated, is
+    // nearly sorted already.
+    std::vector<State::SweepEntry>& sweep = st.sweep;
+    const auto byLowX = [](const State::SweepEntry& x, const State::SweepEntry& y) {
+        return x.box.min.x < y.box.min.x;
+    };
+    if (st.sweptSlots == st.bodySlots) {
+        for (State::SweepEntry& e : sweep) {
+            e.box = st.slots[size_t(e.index)].box;
+            e.placed = placed(e.index);
+        }
+        for (size_t k = 1; k < sweep.size(); ++k)
+            for (size_t m = k; m > 0 && byLowX(sweep[m], sweep[m - 1]); --m)
+                std::swap(sweep[m], sweep[m - 1]);
+    } else {
+        st.sweptSlots = st.bodySlots;
+        sweep.clear();
+        for (int x : st.bodySlots)
+            sweep.push_back({st.slots[size_t(x)].box, x, placed(x)});
+        std::sort(sweep.begin(), sweep.end(), byLowX);
     }
-    std::sort(fresh.begin(), fresh.end());
-    std::vector<Pair>& now = st.nowPairs;
-    now.resize(kept.size() + fresh.size());
-    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), now.begin());
+    for (size_t k = 0; k < sweep.size(); ++k) {
+        const State::SweepEntry& e = sweep[k];
+        for (size_t m = k + 1; m < sweep.size() && sweep[m].box.min.x <= e.box.max.x; ++m)
+            if ((e.placed || sweep[m].placed) && e.box.Overlaps(sweep[m].box))
+                consider(e.index, sweep[m].index);
+    }
     st.triggerRound++;
     st.staticsPlaced = false;
 
+    // This step's pairs from the last step's and the fresh ones in one pass: an old pair of
+    // two unmoved colliders still there stays; any other stays only if found afresh. A stay
+    // known quiet (nobody took its call-in, and no component was attached anywhere since) makes
+    // no event; the events still name their place among the pairs, should that change.
+    const uint64_t attachedBefore = GameObject::componentsAttachedAnywhere();
+    std::vector<Pair>& old = st.pairs;
+    std::vector<Pair>& now = st.nowPairs;
     std::vector<State::Event>& events = st.events;
+    now.clear();
     events.clear();
+    const auto unmoved = [&](const Pair& p) {
+        const State::Slot& a = st.slots[size_t(p.slotA)];
+        const State::Slot& b = st.slots[size_t(p.slotB)];
+        return a.serial == p.serialA && b.serial == p.serialB && !a.gone && !b.gone &&
+               a.placedRound != round && b.placedRound != round;
+    };
+    const auto stay = [&](Pair p) {
+        if (p.quietAsOf != attachedBefore) events.push_back({kStay, uint32_t(now.size()), p});
+        now.push_back(p);
+    };
+    // Most fresh pairs overlapped last step too: they are found by key from the old pairs, so
+    // only the new ones, few, need sorting to take their places.
+    std::vector<int32_t>& fate = st.oldFates; // per old pair: unmoved, ended, or its fresh one
+    constexpr int32_t kUnmoved = -1, kEnded = -2;
+    st.IndexFresh(fresh);
+    fate.resize(old.size());
+    for (size_t i = 0; i < old.size(); ++i)
+        fate[i] = !all && unmoved(old[i]) ? kUnmoved : st.FindFresh(fresh, old[i]);
+    std::vector<Pair>& entering = st.enteringPairs;
+    entering.clear();
+    for (size_t j = 0; j < fresh.size(); ++j)
+        if (!st.freshMatched[j]) entering.push_back(fresh[j]);
+    st.SortPairs(entering);
     size_t i = 0, j = 0;
-    while (i < st.pairs.size() || j < now.size()) {
-        if (j == now.size() || (i < st.pairs.size() && st.pairs[i] < now[j])) {
-            const Pair& old = st.pairs[i++];
-            if (Valid(old.slotA, old.serialA) && Valid(old.slotB, old.serialB))
-                events.push_back({kExit, old, 0});
-        } else if (i < st.pairs.size() && st.pairs[i].SameAs(now[j])) {
-            events.push_back({kStay, now[j], j});
-            ++j;
-            ++i;
+    while (i < old.size() || j < entering.size()) {
+        if (j == entering.size() || (i < old.size() && old[i] < entering[j])) {
+            const Pair& p = old[i];
+            const int32_t f = fate[i++];
+            if (f == kUnmoved) {
+                stay(p);
+            } else if (f == kEnded) {
+                if (Valid(p.slotA, p.serialA) && Valid(p.slotB, p.serialB))
+                    events.push_back({kExit, uint32_t(now.size()), p});
+            } else {
+                // Still quiet while neither side has another body to tell.
+                Pair q = fresh[size_t(f)];
+                if (st.slots[size_t(q.slotA)].rebodiedRound != round &&
+                    st.slots[size_t(q.slotB)].rebodiedRound != round)
+                    q.quietAsOf = p.quietAsOf;
+                stay(q);
+            }
         } else {
-            events.push_back({kEnter, now[j++], 0});
+            events.push_back({kEnter, uint32_t(now.size()), entering[j]});
+            now.push_back(entering[j++]);
         }
     }
     st.pairs.swap(now);
-    for (const State::Event& e : events) {
+
+    // Pair by pair in order; once a call-in has attached a component, the quiet stays from
+    // there on are looked at again in their places.
+    size_t next = 0; // the first pair whose stay has not been considered
+    const auto tellStay = [&](size_t at) {
         const uint64_t attached = GameObject::componentsAttachedAnywhere();
-        if (e.kind != kStay) {
+        if (st.pairs[at].quietAsOf == attached) return;
+        st.heard = false;
+        Deliver(kStay, Pair(st.pairs[at]));
+        // Nobody was told, so nothing ran that could have attached a component.
+        st.pairs[at].quietAsOf = st.heard ? 0 : attached;
+    };
+    const auto catchUp = [&](size_t to) {
+        if (GameObject::componentsAttachedAnywhere() != attachedBefore)
+            for (; next < to; ++next)
+                tellStay(next);
+        next = to;
+    };
+    for (const State::Event& e : events) {
+        catchUp(e.at);
+        if (e.kind == kStay) {
+            tellStay(e.at);
+            next = e.at + 1;
+        } else {
             Deliver(e.kind, e.pair);
-        } else if (st.pairs[e.at].quietAsOf != attached) {
-            st.heard = false;
-            Deliver(e.kind, e.pair);
-            // Nobody was told, so nothing ran that could have attached a component.
-            st.pairs[e.at].quietAsOf = st.heard ? 0 : attached;
+            if (e.kind == kEnter) next = e.at + 1;
         }
     }
+    catchUp(st.pairs.size());
 }
 
 void PhysicsWorld::Deliver(int kind, const Pair& pair) {

@@ -140,6 +140,11 @@ bool BoxMeetsSegment(const Shape& box, const glm::vec3& p, const glm::vec3& q, f
     const glm::vec3 a = toLocal * (p - box.center);
     const glm::vec3 d = toLocal * (q - p);
     const glm::vec3& h = box.halfExtents;
+    // A segment starting well inside meets the box: the search below would find its first
+    // piece inside, at distance zero, and say so. The margin keeps round-off at the faces
+    // out of it, so the answer is the same either way.
+    const glm::vec3 margin = 1e-4f * (1.0f + h + glm::abs(d));
+    if (radius >= 0.0f && glm::all(glm::lessThanEqual(glm::abs(a), h - margin))) return true;
     float f;
     const float t = NearestParameterToBox(a, d, h, &f);
     if (f > 0.0f) return std::sqrt(f) <= radius;

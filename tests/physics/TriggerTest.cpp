@@ -360,3 +360,49 @@ TEST(Triggers, AListenerAddedInACallInHearsAQuietPairFromTheNextStep) {
     f.Steps(2);
     EXPECT_THAT(f.log, ElementsAre("first.stay:A", "first.stay:A", "second.stay:B"));
 }
+
+// A moving pair nobody hears is passed over only while both sides tell the same objects: a
+// collider handed to a listening body mid-overlap is heard through it from the next step.
+TEST(Triggers, AQuietMovingPairHandedToAListeningBodyIsHeard) {
+    PhysicsFixture f;
+    f.Box("Zone", {0, 0, 0}, {10, 10, 10}, true);
+    GameObject* silent = f.Object("Silent", {0, 0, 0});
+    Kinematic(silent);
+    GameObject* heard = f.Object("Heard", {0, 0, 0});
+    Kinematic(heard);
+    f.Log(heard, "heard");
+    SphereCollider* piece = f.Sphere("Piece", {0, 0, 0}, 0.1f, false, silent);
+    const auto stepMoving = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            piece->transform().localPosition += glm::vec3(0.01f, 0, 0);
+            f.Steps(1);
+        }
+    };
+    stepMoving(3);
+    EXPECT_THAT(f.log, IsEmpty());
+    piece->gameObject().SetParent(heard, true);
+    stepMoving(2);
+    EXPECT_THAT(f.log, ElementsAre("heard.stay:Zone", "heard.stay:Zone"));
+}
+
+// A zone moved a little, staying in the same grid cells, meets a moving body where it is now.
+TEST(Triggers, AStaticMovedWithinItsCellsMeetsMovingBodiesWhereItIs) {
+    PhysicsFixture f;
+    BoxCollider* zone = f.Box("Zone", {1.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, true);
+    f.Log(&zone->gameObject(), "zone");
+    GameObject* bone = f.Object("Bone", {0.3f, 0.5f, 0.5f});
+    Kinematic(bone);
+    bone->AddComponent<SphereCollider>()->radius = 0.1f;
+    const auto stepMoving = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            bone->transform.localPosition += glm::vec3(0, 0.001f, 0);
+            f.Steps(1);
+        }
+    };
+    stepMoving(2);
+    zone->transform().localPosition = {0.5f, 0.5f, 0.5f};
+    stepMoving(2);
+    zone->transform().localPosition = {1.5f, 0.5f, 0.5f};
+    stepMoving(1);
+    EXPECT_THAT(f.log, ElementsAre("zone.enter:Bone", "zone.stay:Bone", "zone.exit:Bone"));
+}
