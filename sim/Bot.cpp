@@ -168,10 +168,11 @@ int Bot::Capacity() const {
     return capacity;
 }
 
-// The open stand of the island that lacks the most bones.
+// The open stand of the island nearest completion: a player finishes the stand that is
+// almost done before starting on a new one, and sees its reward sooner.
 const json* Bot::Stand(const Island& island) const {
     const json* best = nullptr;
-    int lack = 0;
+    int lack = std::numeric_limits<int>::max();
     for (const json& s : seen["stands"]) {
         if (s["island"] != island.id || !s.value("unlocked", false) || s.value("finished", false))
             continue;
@@ -179,7 +180,7 @@ const json* Bot::Stand(const Island& island) const {
         if (!r) continue;
         const int l = (*r)["need"].value(island.payKey, 0) - (*r)["have"].value(island.payKey, 0) -
                       (*r)["sending"].value(island.payKey, 0);
-        if (l > lack) {
+        if (l > 0 && l < lack) {
             lack = l;
             best = r;
         }
@@ -400,6 +401,9 @@ void Bot::ChooseOnSurface() {
     const int money = seen.value("money", 0);
     const int bag = Bag(island);
     const int stage = seen["workplaces"][size_t(island.index)].value("stage", 0);
+    // Counted where he stands, not when the crossing is planned: an ad or a camera shot on the
+    // deck drops the task, and he has to set out again.
+    crossedTo = std::max(crossedTo, island.index);
 
     // A hand-over in progress goes on while the bag or the money keeps moving.
     if ((task == Task::Deliver || task == Task::Sell || task == Task::Bridge) && points.empty()) {
@@ -448,7 +452,6 @@ void Bot::ChooseOnSurface() {
         if (b.value("bought", false) && crossedTo <= island.index) {
             const glm::vec2 next = island.origin + glm::vec2(60, -7);
             Plan(Task::Cross, {zone, {zone.x + 3, zone.y}, {next.x - 16, zone.y}, next});
-            crossedTo = island.index + 1;
             return;
         }
     }

@@ -6,7 +6,7 @@
 //  - take a rewarded boost as soon as its button is offered;
 //  - in the pit: dig row by row until the bag is full, then ride up in the lift once it is
 //    there (a deep pit's ladder takes minutes), or else climb out by the ladder;
-//  - on the surface with bones: deliver to the open stand of this island that needs the most,
+//  - on the surface with bones: deliver to the open stand of this island nearest completion,
 //    or sell them to the customer when no stand needs them;
 //  - with money: buy the next bridge when it is open for sale and affordable, else hire or
 //    upgrade the cheapest affordable worker at the house; once the island has a worker and

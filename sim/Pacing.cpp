@@ -55,17 +55,23 @@ void Pacing::Observe(const json& state, double t) {
         if (reached[i] && !table[i].reached) table[i].reached = t;
 }
 
-void Pacing::AddSample(const json& state, double t) {
-    series.push_back(Read(state, t));
+void Pacing::AddSample(const json& state, double t, const Sample& process) {
+    Sample s = Read(state, t);
+    s.rssMb = process.rssMb;
+    s.colliders = process.colliders;
+    s.consoleLines = process.consoleLines;
+    s.analyticsEvents = process.analyticsEvents;
+    series.push_back(s);
 }
 
 void Pacing::WriteCsv(std::ostream& out, const std::vector<Sample>& samples) {
     out << "t,money,stage_normal,stage_dune,stage_ice,stands_finished,museum_level,workers,"
-           "bones_in_bags,items_in_flight\n";
+           "bones_in_bags,items_in_flight,rss_mb,colliders,console_lines,analytics_events\n";
     for (const Sample& s : samples)
         out << s.t << ',' << s.money << ',' << s.stage[0] << ',' << s.stage[1] << ',' << s.stage[2]
             << ',' << s.standsFinished << ',' << s.museumLevel << ',' << s.workers << ','
-            << s.bonesInBags << ',' << s.itemsInFlight << '\n';
+            << s.bonesInBags << ',' << s.itemsInFlight << ',' << s.rssMb << ',' << s.colliders
+            << ',' << s.consoleLines << ',' << s.analyticsEvents << '\n';
 }
 
 json Pacing::MilestonesJson() const {

@@ -26,6 +26,12 @@ struct Sample {
     int workers = 0;
     int bonesInBags = 0;
     int itemsInFlight = 0;
+    // The process, not the dump: memory must stay flat once the first hour is played, so the
+    // lists that have grown with a session are counted beside it.
+    double rssMb = 0;
+    long colliders = 0;       // registered in physics: lying bones add theirs
+    long consoleLines = 0;    // kept by the console
+    long analyticsEvents = 0; // kept by the analytics stand-in
 };
 
 class Pacing {
@@ -35,7 +41,10 @@ class Pacing {
     void Observe(const nlohmann::ordered_json& state, double t);
     const std::vector<Milestone>& milestones() const { return table; }
     const std::vector<Sample>& samples() const { return series; }
-    void AddSample(const nlohmann::ordered_json& state, double t);
+    // `process` carries the columns the dump does not show (memory and list sizes).
+    void AddSample(const nlohmann::ordered_json& state, double t, const Sample& process = {});
+    // Room for that many samples, so the series does not grow the heap as a run goes on.
+    void Reserve(size_t samples) { series.reserve(samples); }
 
     static void WriteCsv(std::ostream& out, const std::vector<Sample>& samples);
     nlohmann::ordered_json MilestonesJson() const;

@@ -1,5 +1,7 @@
 #include "sim/Run.h"
 #include "platform/core/StateHash.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/Sdk.h"
 #include "scenes/Scenes.h"
 #include "scenes/Session.h"
 #include "shell/save/SaveStore.h"
@@ -45,6 +47,16 @@ scenes::SessionOptions Options(const RunOptions& options) {
     return session;
 }
 
+Sample Process(scenes::Session& game) {
+    const platform::Engine& engine = game.engine();
+    Sample s;
+    s.rssMb = CurrentRssMb();
+    s.colliders = long(engine.physics().colliderCount());
+    s.consoleLines = long(engine.console.Entries().size());
+    s.analyticsEvents = long(engine.sdk.progression->sent().size());
+    return s;
+}
+
 // A second game on the same data directory, as far as its menu: what it shows of the save.
 uint64_t ReloadedProgress(const RunOptions& options) {
     scenes::Session game(Options(options));
@@ -73,6 +85,7 @@ RunResult Play(const RunOptions& options) {
         const long frames = long(options.seconds / Bot::kFrame + 0.5);
         const long sampleFrames = std::max(1L, long(options.sampleEvery / Bot::kFrame + 0.5));
         const long minute = long(60 / Bot::kFrame);
+        result.pacing.Reserve(size_t(frames / sampleFrames) + 2);
         for (long f = 0;; ++f) {
             bot.Step();
             if (options.afterFrame) options.afterFrame(game.engine());
@@ -85,7 +98,7 @@ RunResult Play(const RunOptions& options) {
             const long played = f - startFrame;
             const double t = double(played) * Bot::kFrame;
             if (played % Bot::kDecideEvery == 0) result.pacing.Observe(bot.state(), t);
-            if (played % sampleFrames == 0) result.pacing.AddSample(bot.state(), t);
+            if (played % sampleFrames == 0) result.pacing.AddSample(bot.state(), t, Process(game));
             if (played % 60 == 0) audit.Check(game.engine(), t);
             if (options.progress && played % minute == 0) options.progress(t);
             if (played >= frames) break;

@@ -66,6 +66,11 @@ def main():
              [("bones in bags", col.get("bones_in_bags", [])),
               ("items in flight", col.get("items_in_flight", []))], "count"),
     ]
+    if col.get("rss_mb"):
+        plots.append(plot(out_dir, "memory.png", t, [("resident", col["rss_mb"])], "MB"))
+        plots.append(plot(out_dir, "kept.png", t,
+                          [(k.replace("_", " "), col.get(k, []))
+                           for k in ("colliders", "console_lines", "analytics_events")], "count"))
 
     table = []
     for m in data["targets"]:

@@ -19,7 +19,8 @@ struct ConsoleEntry {
 
 // The engine's console: the latest lines are kept (tests and the state dump read them) and,
 // when echo is on, also written to standard error. A long session would otherwise grow it for
-// ever, so past kKeep lines the oldest tenth goes.
+// ever (every analytics event is echoed here, about 400 lines in an hour of play), so past
+// kKeep lines the oldest tenth goes.
 class Console {
   public:
     void Log(LogLevel level, std::string text, std::string context = {});
@@ -27,7 +28,7 @@ class Console {
     void Warning(std::string text) { Log(LogLevel::Warning, std::move(text)); }
     void Error(std::string text) { Log(LogLevel::Error, std::move(text)); }
 
-    static constexpr size_t kKeep = 10000;
+    static constexpr size_t kKeep = 1000;
 
     const std::vector<ConsoleEntry>& Entries() const { return entries; }
     void Clear() { entries.clear(); }

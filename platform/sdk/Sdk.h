@@ -53,8 +53,9 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 std::string AnalyticsText(const AnalyticsValue& value); // booleans read "True" / "False"
 
 // Progression analytics: start/complete/fail progressions and design events. The stand-in keeps
-// the latest kKeep events it was sent, for tests and the state dump; every ad a long session
-// watches sends some, and past kKeep the oldest tenth goes.
+// the latest kKeep events it was sent, for tests; every ad a long session watches sends some
+// (about 370 in an hour of play), and past kKeep the oldest tenth goes. Nothing reads them in
+// play, so a long session keeps little more than its first hour's.
 class ProgressionAnalytics {
   public:
     enum class Status { Start, Complete, Fail };
@@ -69,7 +70,7 @@ class ProgressionAnalytics {
     void NewProgressionEvent(Status status, const std::string& name, const AnalyticsParams& fields);
     void NewDesignEvent(const std::string& eventId, const AnalyticsParams& fields);
     const std::vector<Sent>& sent() const { return sentEvents; }
-    static constexpr size_t kKeep = 10000;
+    static constexpr size_t kKeep = 500;
 
   private:
     void Keep(Sent sent);

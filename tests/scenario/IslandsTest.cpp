@@ -5,6 +5,7 @@
 #include "presentation/GuideLine.h"
 #include "shell/Corv.h"
 #include "tests/scenario/GameFixture.h"
+#include "tests/scenario/ShippedTuning.h"
 #include "transfers/PayObject.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -194,7 +195,10 @@ TEST_F(Islands, OnlyABoughtBridgeLeadsOverTheWater) {
         float x; // the island's centre
         const char* receiver;
         int price;
-    } normal{"normal", 0, "HwB16MTUqc9JJOZc", 1500}, dune{"dune", 60, "YYqwe7PQaqxpKfGb", 5000};
+    } normal{"normal", 0, "HwB16MTUqc9JJOZc",
+             testing_support::ShippedTuning().islands.at(0).bridge.price},
+        dune{"dune", 60, "YYqwe7PQaqxpKfGb",
+             testing_support::ShippedTuning().islands.at(1).bridge.price};
     // Places are from the near island's centre.
     const struct {
         const char* what;
@@ -275,6 +279,12 @@ TEST_F(Islands, AFullBagInTheFirstPitShowsTheWayToTheFirstStand) {
     Frames(1);
     EXPECT_EQ(guide()["points"], 3) << "player, door, first stand";
     ASSERT_TRUE(WalkTo({way[3].x, way[3].z}));
+    // Fish needs more than the first bagful: the developer key brings the rest.
+    for (int have = 0; have < testing_support::ShippedStand(testing_support::kFishId).bones;
+         have += 20) {
+        engine().input.TapKey("b");
+        Frames(1);
+    }
     ASSERT_TRUE(WalkTo({way[4].x, way[4].z}));
     EXPECT_TRUE(Until([&] { return !shown(); }, 10)) << "the finished stand ends the tutorial";
 }

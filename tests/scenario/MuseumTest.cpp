@@ -32,6 +32,15 @@ struct MuseumScenario : testing_support::GameFixture, ::testing::Test {
             }
         return events;
     }
+    // Fish needs more than the first layer's bones: the developer key's presses from `t` on
+    // bring the rest, twenty a press. Returns the bones they add.
+    static int TopUpFish(json& events, double t) {
+        const int need = testing_support::ShippedStand(testing_support::kFishId).bones - 10;
+        int added = 0;
+        for (; added < need; added += 20, t += 0.1)
+            events.push_back({{"t", t}, {"key", "b"}});
+        return added;
+    }
     void Start(const json& events) { LaunchScripted(json{{"events", events}}.dump()); }
     json Stand(const std::string& name) { return Entry("stands", name); }
     void Restart(const json& events) {
@@ -45,11 +54,12 @@ struct MuseumScenario : testing_support::GameFixture, ::testing::Test {
 constexpr double kFishZone[] = {-5.6, 0.1, 9.25};
 constexpr double kDino1Zone[] = {5.6, 0.1, 9.25};
 
-TEST_F(MuseumScenario, TheFirstTenBonesCompleteFishAndARestartKeepsIt) {
+TEST_F(MuseumScenario, TheFirstLayersBonesGoToFishWhichARestartKeepsComplete) {
     double t = 1.5;
     json events = DigLayer0(t);
     const double dug = t + 3;
     events.push_back({{"t", dug}, {"teleport", {kFishZone[0], kFishZone[1], kFishZone[2]}}});
+    const int extra = TopUpFish(events, dug + 0.5);
     Start(events);
     RunTo(dug - 0.1);
     ASSERT_EQ(State()["workplaces"][0]["stage"], 1) << "the first layer is dug";
@@ -58,17 +68,19 @@ TEST_F(MuseumScenario, TheFirstTenBonesCompleteFishAndARestartKeepsIt) {
     EXPECT_EQ(shotsSeen.count("Unlock Dino1") > 0, dino1Open) << "Dino1 opens at its stage";
     EXPECT_FALSE(Stand("Fish")["finished"]);
 
-    RunTo(dug + 1.0);
+    ASSERT_TRUE(RunUntil([&] { return Stand("Fish")["piecesShown"].get<int>() > 0; }, dug + 15))
+        << "the skeleton grows as bones land";
     const json fish = Stand("Fish");
-    EXPECT_GT(fish["piecesShown"].get<int>(), 0) << "the skeleton grows as bones land";
-    EXPECT_LT(fish["piecesShown"].get<int>(), fish["pieces"].get<int>());
-    ASSERT_TRUE(RunUntil([&] { return Stand("Fish")["finished"].get<bool>(); }, dug + 4));
+    EXPECT_LT(fish["piecesShown"].get<int>(), fish["pieces"].get<int>()) << "piece by piece";
+    ASSERT_TRUE(RunUntil([&] { return Stand("Fish")["finished"].get<bool>(); }, dug + 15));
     RunTo(engine().time.unscaledTime + 0.2);
     EXPECT_EQ(State()["feedback"], "COMPLETED!");
     EXPECT_EQ(Stand("Fish")["piecesShown"], Stand("Fish")["pieces"]);
     EXPECT_EQ(Events("dinoFinish"), 1);
     EXPECT_EQ(Stand("Dino1")["unlocked"], dino1Open);
-    EXPECT_EQ(Corvanth::Corv::SaveData->bones1, 0);
+    EXPECT_EQ(Corvanth::Corv::SaveData->bones1,
+              10 + extra - testing_support::ShippedStand(testing_support::kFishId).bones)
+        << "what Fish did not take stays in the bag";
     EXPECT_EQ(State()["museum"]["upgradeText"], "<color=#7FFF65>1</color>/2");
 
     Restart(MenuTapAt(1.5));
@@ -86,9 +98,11 @@ TEST_F(MuseumScenario, BothStandsOfLevelZeroGrowTheMuseumWhichARestartRestores) 
     json events = DigLayer0(t);
     const double dug = t + 3;
     events.push_back({{"t", dug}, {"teleport", {kFishZone[0], kFishZone[1], kFishZone[2]}}});
+    TopUpFish(events, dug + 0.5);
+    const double fishDone = dug + 15;
     // The developer keys dig on to Dino1's stage and add the bones it needs, twenty a press.
     const scenes::StandTuning& dino1 = testing_support::ShippedStand(testing_support::kDino1Id);
-    double key = dug + 4;
+    double key = fishDone + 0.1;
     for (int stage = 1; stage < dino1.stage; ++stage, key += 0.1)
         events.push_back({{"t", key}, {"key", "n"}});
     for (int bones = 0; bones < dino1.bones; bones += 20, key += 0.1)
@@ -96,7 +110,7 @@ TEST_F(MuseumScenario, BothStandsOfLevelZeroGrowTheMuseumWhichARestartRestores) 
     events.push_back(
         {{"t", key + 0.5}, {"teleport", {kDino1Zone[0], kDino1Zone[1], kDino1Zone[2]}}});
     Start(events);
-    RunTo(dug + 3.9);
+    RunTo(fishDone);
     ASSERT_TRUE(Stand("Fish")["finished"]);
     EXPECT_EQ(State()["museum"]["level"], 0);
     ASSERT_TRUE(RunUntil([&] { return Stand("Dino1")["finished"].get<bool>(); }, key + 30));

@@ -16,6 +16,8 @@ using nlohmann::json;
 // completion brings the first visitor.
 struct VisitorsScenario : testing_support::GameFixture, ::testing::Test {
     void Start(const char* events) {
+        ASSERT_LE(testing_support::ShippedStand(testing_support::kFishId).bones, 3 * 20)
+            << "the three presses of the developer key complete Fish";
         ASSERT_NO_FATAL_FAILURE(LaunchScripted(events));
         ASSERT_TRUE(RunUntil([&] { return State()["visitors"].is_array(); }, 3)) << "game scene";
     }
@@ -24,7 +26,8 @@ struct VisitorsScenario : testing_support::GameFixture, ::testing::Test {
 
 constexpr const char* kFinishFish = R"({"events": [
     {"t": 1.5, "pointer": "down", "pos": [360, 700]}, {"t": 1.5, "pointer": "up", "pos": [360, 700]},
-    {"t": 2.0, "key": "b"}, {"t": 2.5, "teleport": [-5.6, 0.1, 9.25]},
+    {"t": 2.0, "key": "b"}, {"t": 2.1, "key": "b"}, {"t": 2.2, "key": "b"},
+    {"t": 2.5, "teleport": [-5.6, 0.1, 9.25]},
     {"t": 8.0, "teleport": [0, 0.1, -7]}]})";
 
 // The first visitor walks in through the door and pays the ticket; after its time inside it

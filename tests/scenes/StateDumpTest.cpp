@@ -6,6 +6,7 @@
 #include "scenes/Session.h"
 #include "shell/Corv.h"
 #include "shell/LoadScript.h"
+#include "tests/scenario/ShippedTuning.h"
 #include "tests/shell/ShellFixture.h"
 #include <gtest/gtest.h>
 
@@ -65,7 +66,9 @@ TEST(StateDump, KeepsTheFieldsOutsideChecksReadAndDropsTheSceneSectionsWithTheSc
     EXPECT_EQ(Keys(state["receivers"][0]),
               (std::vector<std::string>{"canSpend", "have", "id", "kind", "name", "need",
                                         "position", "sending"}));
-    EXPECT_EQ(state["receivers"][0]["need"], (nlohmann::json{{"Bones", 10}}));
+    EXPECT_EQ(
+        state["receivers"][0]["need"],
+        (nlohmann::json{{"Bones", testing_support::ShippedStand(testing_support::kFishId).bones}}));
     ASSERT_EQ(state["stands"].size(), 16u);
     EXPECT_EQ(Keys(state["stands"][0]),
               (std::vector<std::string>{"finished", "island", "level", "name", "pieces",

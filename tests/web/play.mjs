@@ -299,8 +299,13 @@ try {
     });
 
     await step('a finished stand brings a visitor who walks into the museum', async () => {
-        await page.keyboard.press('b'); // developer key: bones of each kind
-        await until('the bones', (s) => s.bones.bone1 >= 10, 5);
+        // The developer key (twenty bones of each kind a press) until the bag holds what Fish needs.
+        const need = (s) => s.receivers.find((r) => r.name === 'Fish').need.Bones;
+        for (let s = await state(); s.bones.bone1 < need(s); s = await state()) {
+            const had = s.bones.bone1;
+            await page.keyboard.press('b');
+            await until('the bones', (t) => t.bones.bone1 > had, 5);
+        }
         // Round the pit and the museum's front wall, in at the door, to the Fish stand's zone.
         await stick.press();
         for (const [tx, tz] of [[-5, -5], [-5, 5.2], [0, 5.2], [0, 8.3], [-5.6, 9.25]]) {
