@@ -233,6 +233,8 @@ void PlayerScript::LadderExitAi(bool top) {
             GoMuseum(*this, *myWorkPlace, Action::EnterMuseum);
         else
             GoSell(*this, *myWorkPlace);
+    } else if (bones >= capacityInt) {
+        GoUp(*this, *myWorkPlace); // filled on the way down: digging would hold it a frame
     } else {
         ActiveShovel(true);
         currentAction = Action::Dig;
@@ -244,6 +246,10 @@ void PlayerScript::ElevatorArrivedAi() {
     isMoving = true;
     if (!myWorkPlace) return;
     if (currentAction == Action::InElevatorDown) {
+        if (bones >= capacityInt) {
+            GoUp(*this, *myWorkPlace);
+            return;
+        }
         currentAction = Action::Dig;
         GetRandomBrick();
     } else if (currentAction == Action::InElevatorUp) {

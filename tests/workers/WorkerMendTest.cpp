@@ -39,7 +39,31 @@ TEST(WorkerMend, ABagFilledOnTheWayDownSendsTheWorkerUp) {
             },
             30))
             << AiActionName(w.currentAction);
-        EXPECT_LE(fullDigFrames, 1);
+        EXPECT_EQ(fullDigFrames, 0) << "the arrival itself sends a full worker up";
+    }
+}
+
+// The arrival at the bottom runs in a contact, after the frame's own check: a worker that
+// arrives full must head up at once, or it is seen digging with a full bag for a frame.
+TEST(WorkerMend, ArrivingFullAtTheBottomHeadsUpAtOnce) {
+    const struct {
+        int stage;
+        Action riding, up;
+    } cases[] = {{3, Action::MoveLadderDown, Action::GoToLadderBottom},
+                 {10, Action::InElevatorDown, Action::GoToElevatorBottom}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        WorkersScene s;
+        s.Start(WorkersScene::Save(c.stage, 0, {"Ada"}));
+        PlayerScript& w = s.worker(0);
+        ASSERT_TRUE(RunTill(s, w, c.riding, 20));
+        while (w.bones < w.capacityInt)
+            w.AddBonesEmployer(1);
+        if (c.riding == Action::MoveLadderDown)
+            w.LadderExitAi(false);
+        else
+            w.ElevatorArrivedAi();
+        EXPECT_EQ(w.currentAction, c.up) << AiActionName(w.currentAction);
     }
 }
 
