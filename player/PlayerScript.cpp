@@ -16,6 +16,7 @@
 #include "shell/Corv.h"
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 using Corvanth::Corv;
 using Sound = SoundManager::SoundType;
@@ -104,7 +105,7 @@ void PlayerScript::DigBrick(platform::Collider& other, bool entering) {
 namespace {
 // Zones that mean something to the player only: a worker crossing one must neither switch the
 // player's workplace, cameras or shop, nor start the player's advertisements.
-bool PlayerOnlyZone(const std::string& tag) {
+bool PlayerOnlyZone(std::string_view tag) {
     return tag == "Workplace" || tag == "MusEnter" || tag == "Blackmarket" || tag == "Bike" ||
            tag == "House";
 }
@@ -112,7 +113,7 @@ bool PlayerOnlyZone(const std::string& tag) {
 
 void PlayerScript::OnTriggerEnter(platform::Collider& other) {
     platform::GameObject& o = other.gameObject();
-    const std::string& tag = o.tag;
+    const std::string_view tag = o.tag;
     GameManager* gm = Manager();
     if (!isPlayer && PlayerOnlyZone(tag)) return;
     if (tag == "Brick") {
@@ -168,7 +169,8 @@ void PlayerScript::OnTriggerEnter(platform::Collider& other) {
 
 void PlayerScript::OnTriggerStay(platform::Collider& other) {
     platform::GameObject& o = other.gameObject();
-    const std::string& tag = o.tag;
+    // Runs for every contact every frame; a view compares lengths first, where most tags differ.
+    const std::string_view tag = o.tag;
     if (tag == "Brick") {
         DigBrick(other, false);
     } else if (tag == "Bone") {
@@ -200,7 +202,7 @@ void PlayerScript::ElevatorBottomContact(platform::GameObject& o) {
 }
 
 void PlayerScript::OnTriggerExit(platform::Collider& other) {
-    const std::string& tag = other.gameObject().tag;
+    const std::string_view tag = other.gameObject().tag;
     GameManager* gm = Manager();
     if (!isPlayer && PlayerOnlyZone(tag)) return;
     if (tag == "StartWork") {

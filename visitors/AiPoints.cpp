@@ -2,17 +2,26 @@
 #include "platform/core/Engine.h"
 #include "visitors/AiController.h"
 
-std::vector<AiPoints::Point*> AiPoints::GetAvailablePoints() {
-    std::vector<Point*> free;
-    for (Point& p : points)
-        if (!p.taken && p.tr && p.tr->activeInHierarchy()) free.push_back(&p);
-    return free;
+bool AiPoints::Available(const Point& p) {
+    return !p.taken && p.tr && p.tr->activeInHierarchy();
 }
 
+int AiPoints::AvailableCount() const {
+    int n = 0;
+    for (const Point& p : points)
+        n += Available(p);
+    return n;
+}
+
+// Counted first and then walked to the chosen one, so picking a point builds no list; the draw
+// is the same as an index into the free points in array order.
 AiPoints::Point* AiPoints::GetRandomPoint() {
-    const std::vector<Point*> free = GetAvailablePoints();
-    if (free.empty()) return nullptr;
-    return free[size_t(engine().random.Range(0, int(free.size())))];
+    const int n = AvailableCount();
+    if (n == 0) return nullptr;
+    int k = engine().random.Range(0, n);
+    for (Point& p : points)
+        if (Available(p) && k-- == 0) return &p;
+    return nullptr;
 }
 
 AiPoints::Point* AiPoints::GetPointName(const std::string& n) {

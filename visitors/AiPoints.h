@@ -21,9 +21,10 @@ class AiPoints : public platform::Component {
 
     std::vector<Point> points;
 
-    // The free, usable points in array order (a destroyed holder counts as none).
-    std::vector<Point*> GetAvailablePoints();
-    // One of them at random, or null when none is free.
+    // Free (a destroyed holder counts as none) and usable.
+    static bool Available(const Point& p);
+    int AvailableCount() const;
+    // One of the available points at random, or null when none is.
     Point* GetRandomPoint();
     Point* GetPointName(const std::string& n);
 };

@@ -2,24 +2,21 @@
 
 namespace platform {
 
-namespace {
-template <class M, class V> V Lookup(const M& map, const std::string& key, V fallback) {
-    auto it = map.find(key);
-    return it == map.end() ? fallback : it->second;
+float Animator::GetFloat(std::string_view name) const {
+    const float* v = Find(floats, name);
+    return v ? *v : 0.0f;
 }
-} // namespace
-
-float Animator::GetFloat(const std::string& name) const {
-    return Lookup(floats, name, 0.0f);
+bool Animator::GetBool(std::string_view name) const {
+    const bool* v = Find(bools, name);
+    return v && *v;
 }
-bool Animator::GetBool(const std::string& name) const {
-    return Lookup(bools, name, false);
+bool Animator::GetTrigger(std::string_view name) const {
+    const Trigger* t = Find(triggers, name);
+    return t && t->set;
 }
-bool Animator::GetTrigger(const std::string& name) const {
-    return Lookup(triggers, name, false);
-}
-int Animator::triggerCount(const std::string& name) const {
-    return Lookup(triggerSets, name, 0);
+int Animator::triggerCount(std::string_view name) const {
+    const Trigger* t = Find(triggers, name);
+    return t ? t->count : 0;
 }
 
 void Animator::Play(const std::string& state, int layer, float normalized) {

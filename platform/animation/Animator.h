@@ -2,6 +2,8 @@
 #include "platform/core/Component.h"
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -9,18 +11,19 @@ namespace platform {
 // There is no skeletal animation; the renderer may pose simple models from these values.
 class Animator : public Component {
   public:
-    void SetFloat(const std::string& name, float value) { floats[name] = value; }
-    float GetFloat(const std::string& name) const;
-    void SetBool(const std::string& name, bool value) { bools[name] = value; }
-    bool GetBool(const std::string& name) const;
+    void SetFloat(std::string_view name, float value) { Slot(floats, name) = value; }
+    float GetFloat(std::string_view name) const;
+    void SetBool(std::string_view name, bool value) { Slot(bools, name) = value; }
+    bool GetBool(std::string_view name) const;
     // A trigger stays set until a state consumes it or it is reset.
-    void SetTrigger(const std::string& name) {
-        triggers[name] = true;
-        ++triggerSets[name];
+    void SetTrigger(std::string_view name) {
+        Trigger& t = Slot(triggers, name);
+        t.set = true;
+        ++t.count;
     }
-    void ResetTrigger(const std::string& name) { triggers[name] = false; }
-    bool GetTrigger(const std::string& name) const;
-    int triggerCount(const std::string& name) const; // how often it was set, for tests
+    void ResetTrigger(std::string_view name) { Slot(triggers, name).set = false; }
+    bool GetTrigger(std::string_view name) const;
+    int triggerCount(std::string_view name) const; // how often it was set, for tests
 
     // Plays a named state on a layer from a normalised time (0 = start, 1 = end).
     void Play(const std::string& state, int layer = 0, float normalizedTime = 0);
@@ -30,10 +33,32 @@ class Animator : public Component {
     float speed = 1; // playback speed multiplier
 
   private:
-    std::map<std::string, float> floats;
-    std::map<std::string, bool> bools;
-    std::map<std::string, bool> triggers;
-    std::map<std::string, int> triggerSets;
+    // A character has a handful of parameters, set every frame: a short list searched in order
+    // beats a tree of strings, and a literal name needs no string built to look it up.
+    template <class V> struct Param {
+        std::string name;
+        V value{};
+    };
+    template <class V> using Params = std::vector<Param<V>>;
+
+    template <class V> static V& Slot(Params<V>& params, std::string_view name) {
+        for (Param<V>& p : params)
+            if (p.name == name) return p.value;
+        return params.emplace_back(Param<V>{std::string(name), V{}}).value;
+    }
+    template <class V> static const V* Find(const Params<V>& params, std::string_view name) {
+        for (const Param<V>& p : params)
+            if (p.name == name) return &p.value;
+        return nullptr;
+    }
+
+    struct Trigger {
+        bool set = false;
+        int count = 0;
+    };
+    Params<float> floats;
+    Params<bool> bools;
+    Params<Trigger> triggers;
     struct LayerState {
         std::string state;
         float time = 0;

@@ -82,4 +82,28 @@ TEST(AnimatorParameters, FloatsBoolsTriggersAndStates) {
     EXPECT_EQ(anim->currentState(0), "");
 }
 
+// One name may be a float, a bool and a trigger at once; each kind keeps its own value, and a
+// name set later never shadows or moves an earlier one.
+TEST(AnimatorParameters, KindsAndNamesAreKeptApart) {
+    Engine engine;
+    auto* anim = engine.CreateObject("Model")->AddComponent<Animator>();
+    anim->SetFloat("speed", 2.0f);
+    anim->SetBool("speed", true);
+    anim->ResetTrigger("speed");
+    EXPECT_EQ(anim->GetFloat("speed"), 2.0f);
+    EXPECT_TRUE(anim->GetBool("speed"));
+    EXPECT_FALSE(anim->GetTrigger("speed"));
+    EXPECT_EQ(anim->triggerCount("speed"), 0);
+
+    const std::string names[] = {"speed", "climbSpeed", "spee", "speed2", "a"};
+    for (int i = 0; i < 5; ++i)
+        anim->SetFloat(names[i], float(i + 10));
+    anim->SetFloat("speed", -1.0f);
+    EXPECT_EQ(anim->GetFloat("speed"), -1.0f);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(anim->GetFloat(names[i]), float(i + 10)) << names[i];
+    EXPECT_EQ(anim->GetFloat("spe"), 0.0f);
+    EXPECT_FALSE(anim->GetBool("climbSpeed"));
+}
+
 } // namespace

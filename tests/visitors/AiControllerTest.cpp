@@ -179,3 +179,38 @@ TEST(AiController, ABusyHallsVisitorsKeepApartAndKeepReachingTheirPoints) {
 }
 
 } // namespace
+
+// A pick is the drawn index among the free, active points in array order (what the saved
+// runs' visitor routes depend on); a destroyed holder frees its point, and with none free no
+// number is drawn.
+TEST(AiPoints, ARandomPickIsTheDrawnOneOfTheFreePointsInOrder) {
+    VisitorFixture f(
+        {.points = {{-6, 0, 2}, {-4, 0, 2}, {-2, 0, 2}, {0, 0, 2}, {2, 0, 2}, {4, 0, 2}},
+         .visitors = 2,
+         .waits = {1, 1},
+         .activate = false});
+    std::vector<AiPoints::Point>& pts = f.points->points;
+    pts[1].Take(&f.Visitor(0));
+    pts[3].tr->SetActive(false);
+    pts[4].Take(&f.Visitor(1));
+    f.engine.Destroy(&f.Visitor(1).gameObject());
+    f.Frames(1);
+    ASSERT_FALSE(pts[4].taken);
+
+    const std::vector<int> freeOnes{0, 2, 4, 5};
+    platform::Random replay = f.engine.random;
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        const AiPoints::Point* p = f.points->GetRandomPoint();
+        ASSERT_NE(p, nullptr);
+        const int expected = freeOnes[size_t(replay.Range(0, int(freeOnes.size())))];
+        ASSERT_EQ(p - pts.data(), expected) << "draw " << i;
+        seen.insert(expected);
+    }
+    EXPECT_EQ(seen.size(), freeOnes.size());
+
+    for (int i : freeOnes)
+        pts[size_t(i)].Take(&f.Visitor(0));
+    EXPECT_EQ(f.points->GetRandomPoint(), nullptr);
+    EXPECT_EQ(f.engine.random.NextU32(), replay.NextU32());
+}
