@@ -31,6 +31,7 @@ BoneScript* BonePool::GetBone() {
             break;
         }
     }
+    if (pool[pick] && pool[pick]->gameObject().activeSelf()) ++takenOver;
     next = pick + 1;
     ++index;
     return pool[pick].Get();

@@ -14,8 +14,9 @@ class BonePool : public platform::Component {
     // Builds one bone (an object carrying a BoneScript with its boneID and mat).
     std::function<platform::GameObject*(platform::Engine&)> pref;
     int count = 1;
-    int index = 0;   // bones handed out since the start
-    size_t next = 0; // where the rotation goes on
+    int index = 0;      // bones handed out since the start
+    long takenOver = 0; // handed out while still out: the bone lying or flying there is gone
+    size_t next = 0;    // where the rotation goes on
     std::vector<platform::Ref<BoneScript>> pool;
     platform::Ref<PlayerScript> magnetTarget; // handed to every bone: the character that pulls
 

@@ -159,7 +159,7 @@ void Audit::Check(const platform::Engine& engine, double t) {
     CheckLedger();
 
     // Bones: what the layers have given up is somewhere.
-    long released = 0, inStands = 0, lying = 0;
+    long released = 0, inStands = 0, lying = 0, takenOver = 0;
     for (const WorkPlace* wp : Places()) {
         const LayerCount layer =
             wp->brickManager ? CountCurrentLayer(*wp->brickManager) : LayerCount{};
@@ -168,6 +168,7 @@ void Audit::Check(const platform::Engine& engine, double t) {
             if (stand && stand->payObject)
                 for (const auto& pay : stand->payObject->payTypes)
                     if (IsBones(pay.payType)) inStands += pay.have;
+        if (wp->bonePool) takenOver += wp->bonePool->takenOver;
         if (wp->bonePool)
             for (const auto& bone : wp->bonePool->pool)
                 lying += bone && bone->gameObject().activeInHierarchy() && !bone->moveToPlayer;
@@ -184,11 +185,13 @@ void Audit::Check(const platform::Engine& engine, double t) {
         for (const auto& m : PayPool::instance->payMovers)
             if (m && m->Flying() && IsBones(m->payType)) flying += m->value;
     tally.bonesSold = listening->sold;
-    bones = {{"released", released}, {"bags", inBags + workersBags},
-             {"stands", inStands},   {"sold", listening->sold},
-             {"lying", lying},       {"inFlight", flying}};
+    bones = {{"released", released},  {"bags", inBags + workersBags},
+             {"stands", inStands},    {"sold", listening->sold},
+             {"lying", lying},        {"inFlight", flying},
+             {"takenOver", takenOver}};
+    // With every bone of a pool out, the pool takes the oldest over for a new brick.
     const long gap =
-        released - (inBags + workersBags + inStands + listening->sold + lying + flying);
+        released - (inBags + workersBags + inStands + listening->sold + lying + flying + takenOver);
     if (gap != 0) {
         ++tally.bonesMismatches;
         if (std::labs(gap) > std::labs(tally.worstBonesGap)) tally.worstBonesGap = gap;

@@ -188,10 +188,13 @@ TEST(BonePool, PassesOverBonesStillOut) {
     b[1]->SetActive(true);
     EXPECT_EQ(f.pool->GetBone(), b[2]);
     b[2]->SetActive(true);
+    EXPECT_EQ(f.pool->takenOver, 0) << "free ones were there";
     EXPECT_EQ(f.pool->GetBone(), b[0]) << "all out: the next in rotation";
+    EXPECT_EQ(f.pool->takenOver, 1) << "the bone lying there is gone";
     b[1]->SetActive(false); // collected
     EXPECT_EQ(f.pool->GetBone(), b[1]);
     EXPECT_EQ(f.pool->index, 5);
+    EXPECT_EQ(f.pool->takenOver, 1);
 }
 
 TEST(CurveManager, QuadraticBezierWithTheParameterClamped) {
