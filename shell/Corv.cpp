@@ -102,12 +102,12 @@ void Corv::OnAfterFrame() {
 }
 
 void Corv::SaveOnPause() {
-    saveDue = false;
-    if (Engine::HasCurrent()) lastSaveAt = Engine::Current().time.unscaledTime;
-    if (!store) return;
     // The held record may have changed since the last save (money, bones, digs, play time).
-    if (SaveData) store->Save(SaveData.get());
-    store->Flush();
+    if (SaveData)
+        Save();
+    else
+        saveDue = false;
+    if (store) store->Flush();
 }
 
 std::optional<std::string> Corv::SavingDisabled() {
