@@ -238,6 +238,14 @@ try {
         }
         await stick.lift();
         if (!frames) frames = await stopFrameTimes();
+        // Standing still it goes on digging the bricks it touches, which can finish the layer:
+        // the stage counts once the digging has stopped.
+        const still = Date.now() + 15000;
+        for (let dug = -1; s.player.totalDig !== dug; s = await state()) {
+            assert.ok(Date.now() < still, 'still digging 15 s after the stick was lifted');
+            dug = s.player.totalDig;
+            await sleep(1500);
+        }
         reached = normalStage(s);
         console.log(`dug to stage ${reached} in ${((Date.now() - started) / 1000).toFixed(1)} s`);
     });
