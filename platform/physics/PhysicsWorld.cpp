@@ -661,8 +661,6 @@ void PhysicsWorld::Refresh() const {
                     st.GridChanged(s); // moved within its cells: the near lists hold its box
                     if (grid == State::kSolid) st.staticEpoch++;
                 }
-            } else if (newBodies && grid == State::kSolid) {
-                st.staticEpoch++; // a change among the bodies wakes those asleep
             }
             State::Grid& g = st.grids[grid];
             if (!s.oversized) {
@@ -1161,6 +1159,11 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         hit->normal = bestNormal;
     }
     return true;
+}
+
+uint64_t PhysicsWorld::staticGeometryVersion() const {
+    Refresh();
+    return state->staticEpoch;
 }
 
 void PhysicsWorld::CollectStaticGeometry(const Aabb& region, std::vector<Shape>& out) const {

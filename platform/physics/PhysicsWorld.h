@@ -75,6 +75,11 @@ class PhysicsWorld {
     void CollectStaticGeometry(const geometry::Aabb& region,
                                std::vector<geometry::Shape>& out) const;
 
+    // Changes whenever the static geometry may have, as of the call: a solid collider without
+    // a body registered, removed, moved or reshaped. Unchanged, every query of the static
+    // geometry answers as it did.
+    uint64_t staticGeometryVersion() const;
+
     size_t colliderCount() const;
     // Cells of the static grids that held a collider as of the last step (it keeps no others).
     size_t gridCellCount() const;

@@ -129,6 +129,29 @@ TEST(Rigidbody, SleepsAndWakes) {
     EXPECT_LT(ball->transform().position().y, rest.y - 0.1f);
 }
 
+// Bodies come and go all the time (bones from their pool); only a change of the static geometry
+// wakes a sleeper, and only that moves the static geometry's version.
+TEST(Rigidbody, OtherBodiesComingAndGoingLeaveSleepersAsleep) {
+    PhysicsFixture f;
+    BoxCollider* floor = f.Floor();
+    Rigidbody* ball = f.Ball("Ball", {0, 0.5f, 0}, 0.1f);
+    f.Steps(100);
+    ASSERT_TRUE(ball->isSleeping());
+    const uint64_t version = f.world().staticGeometryVersion();
+
+    Rigidbody* other = f.Ball("Other", {3, 0.5f, 0}, 0.1f);
+    f.Steps(1);
+    other->gameObject().SetActive(false);
+    f.Steps(1);
+    EXPECT_TRUE(ball->isSleeping());
+    EXPECT_EQ(f.world().staticGeometryVersion(), version);
+
+    floor->transform().localPosition = glm::vec3(0, -0.51f, 0);
+    EXPECT_NE(f.world().staticGeometryVersion(), version);
+    f.Steps(1);
+    EXPECT_FALSE(ball->isSleeping());
+}
+
 TEST(Rigidbody, KinematicBodiesAreLeftWhereTheGamePutsThem) {
     PhysicsFixture f;
     f.Floor();
