@@ -25,7 +25,7 @@ bool DestroyRequested(const GameObject& object) {
 } // namespace
 
 Engine::Engine()
-    : audioService(std::make_unique<NullAudio>()), physicsWorld(std::make_unique<PhysicsWorld>()) {
+    : audioService(std::make_unique<NullAudio>()), physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
     current = this;
     physicsSimulation = [this](float dt) { physicsWorld->Step(dt); };
     console.SetClock([this] { return time.unscaledTime; });
@@ -95,12 +95,14 @@ GameObject* Engine::Instantiate(const std::function<GameObject*(Engine&)>& templ
 void Engine::Destroy(GameObject* object) {
     if (!object || object->destroyPending) return;
     object->destroyPending = true;
+    destroysRequested++;
     pendingDestroyObjects.push_back(object);
 }
 
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyPending) return;
     component->destroyPending = true;
+    destroysRequested++;
     pendingDestroyComponents.push_back(component);
 }
 

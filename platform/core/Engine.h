@@ -111,6 +111,22 @@ class Engine {
     // Grows with every change of parent, so a holder can tell every object's ancestors are as
     // they were.
     uint64_t parentChanges() const { return reparented; }
+    // Grows with every destruction requested, of an object or a component.
+    uint64_t destructionRequests() const { return destroysRequested; }
+    // The watch indices of the transforms moved since last taken (see Transform::watch), with
+    // repeats; false when more were queued than kept, so any transform may have moved.
+    bool TakeWatchedMoves(std::vector<int32_t>& out) {
+        out.swap(watchedMoves);
+        watchedMoves.clear();
+        return !std::exchange(watchedMovesLost, false);
+    }
+    void NoteWatchedMove(int32_t watch) {
+        if (watchedMoves.size() >= kWatchedMovesKept) {
+            watchedMoves.clear();
+            watchedMovesLost = true;
+        }
+        if (!watchedMovesLost) watchedMoves.push_back(watch);
+    }
     template <class T> T* FindObjectOfType() const {
         for (Component* c : components)
             if (auto* t = CastComponent<T>(c); t && !c->destroyPending) return t;
@@ -243,6 +259,11 @@ class Engine {
     mutable std::vector<GameObject*> roots; // root objects in creation order, when not stale
     mutable bool rootsStale = true;
     uint64_t reparented = 0;
+    uint64_t destroysRequested = 0;
+    // Taken by the physics world every step; a long pause without steps drops them.
+    static constexpr size_t kWatchedMovesKept = 1 << 16;
+    std::vector<int32_t> watchedMoves;
+    bool watchedMovesLost = false;
     std::vector<Component*> pendingStarts;
     std::vector<GameObject*> pendingDestroyObjects;
     std::vector<Component*> pendingDestroyComponents;

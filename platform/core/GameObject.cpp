@@ -22,6 +22,7 @@ void Transform::Moved() {
     // Stopping at a moved transform is sound: everything below one is marked already.
     if (derived.moved) return;
     derived.moved = true;
+    if (watch >= 0) owner.engine().NoteWatchedMove(watch);
     for (GameObject* child : owner.children())
         child->transform.Moved();
 }

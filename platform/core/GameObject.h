@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Ref.h"
+#include "platform/core/Watched.h"
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -17,65 +18,8 @@ class Engine;
 class GameObject;
 class Transform;
 
-// A local value of a transform: reads as the glm value; assigning or compound-assigning marks
-// the transform moved. Component access reads through `->` (`localScale->x`), so no write can
-// slip past.
-template <class T> class TransformLocal {
-  public:
-    TransformLocal(Transform& owner, const T& value) : owner(owner), value(value) {}
-    TransformLocal(const TransformLocal&) = delete;
-    TransformLocal& operator=(const TransformLocal& other) { return *this = other.value; }
-    TransformLocal& operator=(const T& v);
-    // One component of a vector; the others keep their bits.
-    TransformLocal& SetX(float v) { return SetAxis(0, v); }
-    TransformLocal& SetY(float v) { return SetAxis(1, v); }
-    TransformLocal& SetZ(float v) { return SetAxis(2, v); }
-    template <class U> TransformLocal& operator+=(const U& u) { return *this = value + u; }
-    template <class U> TransformLocal& operator-=(const U& u) { return *this = value - u; }
-    template <class U> TransformLocal& operator*=(const U& u) { return *this = value * u; }
-    template <class U> TransformLocal& operator/=(const U& u) { return *this = value / u; }
-
-    operator const T&() const { return value; }
-    const T& get() const { return value; }
-    const T* operator->() const { return &value; }
-
-    // glm's operators are templates, which never convert their arguments.
-    // clang-format off
-#define BONEPIT_LOCAL_OPERATOR(op)                                                                 \
-    template <class U>                                                                             \
-    friend auto operator op(const TransformLocal& a, const U& b) -> decltype(std::declval<const T&>() op b) { \
-        return a.value op b;                                                                       \
-    }                                                                                              \
-    template <class U>                                                                             \
-    friend auto operator op(const U& a, const TransformLocal& b) -> decltype(a op std::declval<const T&>()) { \
-        return a op b.value;                                                                       \
-    }                                                                                              \
-    friend T operator op(const TransformLocal& a, const TransformLocal& b) { return a.value op b.value; }
-    BONEPIT_LOCAL_OPERATOR(+)
-    BONEPIT_LOCAL_OPERATOR(-)
-    BONEPIT_LOCAL_OPERATOR(*)
-    BONEPIT_LOCAL_OPERATOR(/)
-#undef BONEPIT_LOCAL_OPERATOR
-    // clang-format on
-    friend T operator-(const TransformLocal& a) {
-        return -a.value;
-    }
-    friend bool operator==(const TransformLocal& a, const T& b) {
-        return a.value == b;
-    }
-    friend bool operator==(const TransformLocal& a, const TransformLocal& b) {
-        return a.value == b.value;
-    }
-
-  private:
-    TransformLocal& SetAxis(int axis, float v) {
-        T t = value;
-        t[axis] = v;
-        return *this = t;
-    }
-    Transform& owner;
-    T value;
-};
+// A local value of a transform: a write marks the transform moved.
+template <class T> using TransformLocal = Watched<T, Transform>;
 
 // Local position, rotation and scale relative to the parent; world values are derived on
 // demand and kept. Every write to a local value tells its transform, which marks itself and its
@@ -102,6 +46,10 @@ class Transform {
     bool moved() const { return derived.moved; }
     // Marks this transform and its subtree moved; a new parent does it.
     void Moved();
+    // One watcher (the physics world) may keep what it derived from this transform's placement:
+    // with a watch index set, each time the transform goes from derived to moved (a write here
+    // or above, a new parent), the index is queued on the engine (Engine::TakeWatchedMoves).
+    int32_t watch = -1;
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -133,10 +81,8 @@ class Transform {
     mutable World derived;
 };
 
-template <class T> TransformLocal<T>& TransformLocal<T>::operator=(const T& v) {
-    value = v;
-    owner.Moved();
-    return *this;
+inline void ValueWritten(Transform& transform) {
+    transform.Moved();
 }
 
 // Component lookups by type run every frame (a camera brain looks over the whole scene), and

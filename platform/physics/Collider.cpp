@@ -35,6 +35,10 @@ Frame FrameOf(const glm::mat4& m) {
 
 } // namespace
 
+void ValueWritten(Collider& collider) {
+    if (collider.slot >= 0) collider.engine().physics().SettingsWritten(collider);
+}
+
 void Collider::OnEnable() {
     engine().physics().Register(*this);
 }
@@ -53,13 +57,13 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 geometry::Shape BoxCollider::ShapeFor(const glm::mat4& localToWorld) const {
     const Frame f = FrameOf(localToWorld);
-    return geometry::Shape::Box(glm::vec3(localToWorld * glm::vec4(center, 1.0f)), f.axes,
+    return geometry::Shape::Box(glm::vec3(localToWorld * glm::vec4(center.get(), 1.0f)), f.axes,
                                 0.5f * size * f.scale);
 }
 
 geometry::Shape SphereCollider::ShapeFor(const glm::mat4& localToWorld) const {
     const Frame f = FrameOf(localToWorld);
-    return geometry::Shape::Sphere(glm::vec3(localToWorld * glm::vec4(center, 1.0f)),
+    return geometry::Shape::Sphere(glm::vec3(localToWorld * glm::vec4(center.get(), 1.0f)),
                                    radius * std::max({f.scale.x, f.scale.y, f.scale.z}));
 }
 
@@ -67,7 +71,7 @@ geometry::Shape CapsuleCollider::ShapeFor(const glm::mat4& localToWorld) const {
     const Frame f = FrameOf(localToWorld);
     const float r = std::abs(radius) * std::max(f.scale.x, f.scale.z);
     const float core = std::max(0.5f * std::abs(height) * f.scale.y - r, 0.0f);
-    const glm::vec3 c = glm::vec3(localToWorld * glm::vec4(center, 1.0f));
+    const glm::vec3 c = glm::vec3(localToWorld * glm::vec4(center.get(), 1.0f));
     const glm::vec3 up = f.axes[1];
     return geometry::Shape::Capsule(c - up * core, c + up * core, r);
 }

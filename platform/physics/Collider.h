@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Watched.h"
 #include "platform/physics/Shapes.h"
 #include <array>
 #include <cstdint>
@@ -16,10 +17,14 @@ class Rigidbody;
 // collide with. Enable or disable it with Component::SetEnabled.
 class Collider : public Component {
   public:
-    bool isTrigger = false;
+    // The settings a shape is made from tell the world when written, so it looks only at
+    // colliders that changed.
+    template <class T> using Setting = Watched<T, Collider>;
+
+    Setting<bool> isTrigger{*this, false};
     // 0..31: queries can look at some layers only (a camera looks past invisible walls).
     int layer = 0;
-    glm::vec3 center{0.0f}; // local offset of the shape
+    Setting<glm::vec3> center{*this, glm::vec3(0.0f)}; // local offset of the shape
 
     // The Rigidbody of this collider's body (the nearest object, itself or an ancestor,
     // carrying a Rigidbody or a CharacterController), or null.
@@ -45,41 +50,42 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend void ValueWritten(Collider& collider);
     int slot = -1; // in the world's table while registered
 };
 
 class BoxCollider : public Collider {
   public:
-    glm::vec3 size{1.0f};
+    Setting<glm::vec3> size{*this, glm::vec3(1.0f)};
     geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
 
   private:
     Parameters parameters() const override {
-        return {center.x, center.y, center.z, size.x, size.y, size.z, 0};
+        return {center->x, center->y, center->z, size->x, size->y, size->z, 0};
     }
 };
 
 class SphereCollider : public Collider {
   public:
-    float radius = 0.5f;
+    Setting<float> radius{*this, 0.5f};
     geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
 
   private:
     Parameters parameters() const override {
-        return {center.x, center.y, center.z, radius, 0, 0, 0};
+        return {center->x, center->y, center->z, radius, 0, 0, 0};
     }
 };
 
 // Upright along local Y; `height` includes both caps.
 class CapsuleCollider : public Collider {
   public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    Setting<float> radius{*this, 0.5f};
+    Setting<float> height{*this, 2.0f};
     geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
 
   private:
     Parameters parameters() const override {
-        return {center.x, center.y, center.z, radius, height, 0, 0};
+        return {center->x, center->y, center->z, radius, height, 0, 0};
     }
 };
 

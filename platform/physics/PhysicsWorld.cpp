@@ -159,6 +159,9 @@ struct PhysicsWorld::State {
         uint64_t parentChanges = 0; // the engine's, when the body was found
         Collider::Parameters parameters{};
         uint64_t rebodiedRound = 0; // the trigger round in which its body object last changed
+        bool queued = false;        // in dirtySlots
+        bool isBody = false;        // in bodySlots
+        int32_t watch = -1;         // its object's entry in `watches`
         // Per side told (own object, body object): the trigger call-ins every component there
         // leaves to the base, as of `heard` components attached there (and `heardAnywhere`
         // anywhere). A component's unused marks never go away, so while none is attached those
@@ -194,8 +197,47 @@ struct PhysicsWorld::State {
     };
     static constexpr int kSolid = 0, kTrigger = 1;
 
+    explicit State(Engine& engine) : engine(engine) {}
+    Engine& engine;
     std::vector<Slot> slots;
     std::vector<int> freeSlots;
+    // The colliders the next refresh places: registered, written or moved since the last.
+    // Moves arrive as the watch indices of the moved objects' transforms.
+    std::vector<int> dirtySlots;
+    struct Watch {
+        GameObject* object = nullptr; // null while free
+        std::vector<int> slots;       // its colliders
+    };
+    std::vector<Watch> watches;
+    std::vector<int32_t> freeWatches, moves;
+    // As of the last refresh; a change makes the next one look at every collider, since each
+    // may have a new body or be doomed.
+    uint64_t seenCarrierEpoch = 0, seenBodyEpoch = 0, seenDestructions = 0;
+    bool doomSeen = true;
+    bool partsStale = true; // bodyParts and bodyBalls are to be made again
+
+    void MarkDirty(int index) {
+        Slot& s = slots[size_t(index)];
+        if (s.queued) return;
+        s.queued = true;
+        dirtySlots.push_back(index);
+    }
+    // Keeps bodySlots in serial order as a slot becomes a body's or stops being one.
+    void SetBody(int index, bool isBody) {
+        Slot& s = slots[size_t(index)];
+        if (s.isBody == isBody) return;
+        s.isBody = isBody;
+        partsStale = true;
+        if (!isBody) {
+            std::erase(bodySlots, index);
+            return;
+        }
+        const auto at = std::lower_bound(bodySlots.begin(), bodySlots.end(), s.serial,
+                                         [&](int k, uint64_t serial) {
+                                             return slots[size_t(k)].serial < serial;
+                                         });
+        bodySlots.insert(at, index);
+    }
     uint64_t nextSerial = 1;
     size_t live = 0;
 
@@ -207,6 +249,10 @@ struct PhysicsWorld::State {
     // enabledBodiesEpoch.
     std::unordered_map<const GameObject*, size_t> enabledBodies;
     uint64_t enabledBodiesEpoch = 0;
+    size_t EnabledBodyOf(const GameObject* o) const {
+        auto it = enabledBodies.find(o);
+        return it != enabledBodies.end() ? it->second : kNoBody;
+    }
 
     Grid grids[2];
     std::vector<int> bodySlots;              // slots with a body, by serial
@@ -456,17 +502,17 @@ struct PhysicsWorld::State {
         for (size_t k = 0; k < indices.size(); ++k)
             indices[k] = serialKeys[k].index;
     }
-    // The body slots as Refresh last found them, in slot order; while they stand, so does
-    // their order by serial.
-    std::vector<SerialKey> bodyKeys, lastBodyKeys;
 };
 
-PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : state(std::make_unique<State>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outliving their world (never the case under an Engine) must not point at it.
     for (auto& s : state->slots)
-        if (s.serial) s.collider->slot = -1;
+        if (s.serial) {
+            s.collider->slot = -1;
+            s.collider->transform().watch = -1;
+        }
     for (Rigidbody* body : state->bodies)
         body->registered = false;
 }
@@ -498,8 +544,26 @@ void PhysicsWorld::Register(Collider& collider) {
     s.object = &collider.gameObject();
     s.serial = st.nextSerial++;
     collider.slot = index;
+    Transform& transform = collider.transform();
+    if (transform.watch < 0) {
+        if (st.freeWatches.empty()) {
+            transform.watch = int32_t(st.watches.size());
+            st.watches.emplace_back();
+        } else {
+            transform.watch = st.freeWatches.back();
+            st.freeWatches.pop_back();
+        }
+        st.watches[size_t(transform.watch)].object = &collider.gameObject();
+    }
+    st.watches[size_t(transform.watch)].slots.push_back(index);
+    s.watch = transform.watch;
+    st.MarkDirty(index);
     st.live++;
     st.dirty = true;
+}
+
+void PhysicsWorld::SettingsWritten(Collider& collider) {
+    state->MarkDirty(collider.slot);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -507,9 +571,18 @@ void PhysicsWorld::Unregister(Collider& collider) {
     State& st = *state;
     const int index = collider.slot;
     st.GridRemove(index);
+    st.SetBody(index, false);
+    State::Watch& watch = st.watches[size_t(st.slots[size_t(index)].watch)];
+    std::erase(watch.slots, index);
+    if (watch.slots.empty()) {
+        watch.object->transform.watch = -1;
+        watch.object = nullptr;
+        st.freeWatches.push_back(st.slots[size_t(index)].watch);
+    }
+    const bool queued = st.slots[size_t(index)].queued;
     st.slots[size_t(index)] = State::Slot{};
+    st.slots[size_t(index)].queued = queued; // its place in dirtySlots stands
     st.freeSlots.push_back(index);
-    std::erase(st.bodySlots, index);
     collider.slot = -1;
     st.live--;
     st.dirty = true;
@@ -575,8 +648,10 @@ geometry::Shape PhysicsWorld::CurrentShape(int slot) const {
 
 // -------------------------------------------------------------------------------- refresh
 
-// Places every collider from its transform, finds its body and keeps the static grids
-// current. A collider whose hierarchy, parameters and bodies are as they were keeps its shape.
+// Places the colliders that may have changed from their transforms, finds their bodies and
+// keeps the static grids and the bodies' lists current. Moves, settings written and new
+// registrations name those colliders; a change of carriers, or a destruction requested, may
+// touch any, so then every one is looked at.
 void PhysicsWorld::Refresh() const {
     State& st = *state;
     if (st.enabledBodiesEpoch != st.bodyEpoch) {
@@ -585,109 +660,134 @@ void PhysicsWorld::Refresh() const {
             st.enabledBodies.emplace(&st.bodies[i]->gameObject(), i);
         st.enabledBodiesEpoch = st.bodyEpoch;
     }
-    auto enabledBodyOf = [&](const GameObject* o) -> size_t {
-        auto it = st.enabledBodies.find(o);
-        return it != st.enabledBodies.end() ? it->second : State::kNoBody;
-    };
-
-    st.bodyKeys.clear();
-    // Kept, with their storage, from step to step.
-    st.bodyBalls.resize(st.bodies.size());
-    st.bodyParts.resize(st.bodies.size());
-    for (std::vector<int>& balls : st.bodyBalls)
-        balls.clear();
-    for (std::vector<int>& parts : st.bodyParts)
-        parts.clear();
-    for (State::Grid& g : st.grids)
-        g.any = false;
-    for (size_t i = 0; i < st.slots.size(); ++i) {
-        State::Slot& s = st.slots[i];
-        if (!s.serial) continue;
-        const Collider& c = *s.collider;
-        const Collider::Parameters parameters = c.parameters();
-        const uint64_t worldVersion = c.transform().WorldVersion();
-        const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
-                              s.parameters != parameters;
-        // The body found up the hierarchy stands while the carriers and every parent are as
-        // they were. A new parent anywhere above gives the transform a new world version, so
-        // after a change of parents elsewhere only colliders whose version moved look again. A
-        // body switched on or off changes only which enabled Rigidbody a carried one moves with.
-        const uint64_t parentChanges = c.engine().parentChanges();
-        const bool newBodies = s.bodyEpoch != st.bodyEpoch;
-        const bool lookAgain = s.carrierEpoch != st.carrierEpoch ||
-                               (s.parentChanges != parentChanges && s.worldVersion != worldVersion);
-        s.parentChanges = parentChanges;
-        const GameObject* const bodyObject = s.bodyObject;
-        s.gone = Doomed(c);
-        if (lookAgain) {
-            s.bodyObject = nullptr;
-            for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
-                if (st.carriers.count(o)) s.bodyObject = o;
-            s.carrierEpoch = st.carrierEpoch;
-        }
-        if (lookAgain || newBodies) {
-            s.bodyEpoch = st.bodyEpoch;
-            s.bodyAt = s.bodyObject ? enabledBodyOf(s.bodyObject) : State::kNoBody;
-            s.body = s.bodyAt != State::kNoBody ? st.bodies[s.bodyAt] : nullptr;
-        }
-        if (reshaped) {
-            s.worldVersion = worldVersion;
-            s.parameters = parameters;
-            s.trigger = c.isTrigger;
-            s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
-            s.box = s.shape.Bounds();
-        }
-        if (s.bodyObject != bodyObject) s.rebodiedRound = st.triggerRound;
-        const bool same = !reshaped && s.bodyObject == bodyObject;
-        if (!same) {
-            s.placedRound = st.triggerRound;
-            if (s.grid >= 0 || (!s.bodyObject && !s.gone)) st.staticsPlaced = true;
-        }
-
-        const bool isStatic = !s.bodyObject && !s.gone;
-        const int grid = !isStatic ? -1 : c.isTrigger ? State::kTrigger : State::kSolid;
-        if (grid >= 0) {
-            if (!same || s.grid != grid) {
-                const glm::ivec3 lo = CellOf(s.box.min), hi = CellOf(s.box.max);
-                const bool oversized = CellCount(lo, hi) > kMaxCellsPerCollider || !Finite(s.box);
-                if (s.grid != grid || oversized != s.oversized || lo != s.cellMin ||
-                    hi != s.cellMax) {
-                    st.GridRemove(int(i));
-                    s.oversized = oversized;
-                    s.cellMin = lo;
-                    s.cellMax = hi;
-                    st.GridInsert(int(i), grid);
-                } else {
-                    st.GridChanged(s); // moved within its cells: the near lists hold its box
-                    if (grid == State::kSolid) st.staticEpoch++;
-                }
-            }
-            State::Grid& g = st.grids[grid];
-            if (!s.oversized) {
-                g.bounds = g.any ? Aabb{glm::min(g.bounds.min, s.box.min),
-                                        glm::max(g.bounds.max, s.box.max)}
-                                 : s.box;
-                g.any = true;
-            }
-        } else {
-            st.GridRemove(int(i));
-            if (!s.gone) st.bodyKeys.push_back({s.serial, int(i)});
-        }
+    const bool movesKept = st.engine.TakeWatchedMoves(st.moves);
+    for (int32_t watch : st.moves)
+        if (watch >= 0 && size_t(watch) < st.watches.size())
+            for (int index : st.watches[size_t(watch)].slots)
+                st.MarkDirty(index);
+    const bool doomed = st.engine.AnyDestructionRequested();
+    const bool everyOne = !movesKept || doomed || st.doomSeen ||
+                          st.carrierEpoch != st.seenCarrierEpoch ||
+                          st.engine.destructionRequests() != st.seenDestructions;
+    st.doomSeen = doomed;
+    st.seenCarrierEpoch = st.carrierEpoch;
+    st.seenDestructions = st.engine.destructionRequests();
+    if (st.seenBodyEpoch != st.bodyEpoch) {
+        // The bodies' places in `bodies` moved.
+        for (int index : st.bodySlots)
+            st.MarkDirty(index);
+        st.seenBodyEpoch = st.bodyEpoch;
+        st.partsStale = true;
     }
-    if (st.bodyKeys != st.lastBodyKeys) {
-        st.lastBodyKeys = st.bodyKeys;
-        std::sort(st.bodyKeys.begin(), st.bodyKeys.end());
-        st.bodySlots.clear();
-        for (const State::SerialKey& k : st.bodyKeys)
-            st.bodySlots.push_back(k.index);
+    if (everyOne) {
+        // The grids' bounds are found anew; between such refreshes they only grow.
+        for (State::Grid& g : st.grids)
+            g.any = false;
+        for (size_t i = 0; i < st.slots.size(); ++i)
+            if (st.slots[i].serial) Place(int(i), true);
     }
-    for (int index : st.bodySlots) {
-        const State::Slot& s = st.slots[size_t(index)];
-        if (!s.body) continue;
-        st.bodyParts[s.bodyAt].push_back(index);
-        if (!s.collider->isTrigger) st.bodyBalls[s.bodyAt].push_back(index);
+    for (int index : st.dirtySlots) {
+        State::Slot& s = st.slots[size_t(index)];
+        s.queued = false;
+        if (s.serial && !everyOne) Place(index, false);
+    }
+    st.dirtySlots.clear();
+    if (st.partsStale) {
+        st.bodyBalls.resize(st.bodies.size());
+        st.bodyParts.resize(st.bodies.size());
+        for (std::vector<int>& balls : st.bodyBalls)
+            balls.clear();
+        for (std::vector<int>& parts : st.bodyParts)
+            parts.clear();
+        for (int index : st.bodySlots) {
+            const State::Slot& s = st.slots[size_t(index)];
+            if (!s.body) continue;
+            st.bodyParts[s.bodyAt].push_back(index);
+            if (!s.trigger) st.bodyBalls[s.bodyAt].push_back(index);
+        }
+        st.partsStale = false;
     }
     st.dirty = false;
+}
+
+// One collider: its shape unless hierarchy, settings and bodies are as they were, its body,
+// and its place in the static grids or among the bodies.
+void PhysicsWorld::Place(int index, bool everyOne) const {
+    State& st = *state;
+    State::Slot& s = st.slots[size_t(index)];
+    const Collider& c = *s.collider;
+    const Collider::Parameters parameters = c.parameters();
+    const uint64_t worldVersion = c.transform().WorldVersion();
+    const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
+                          s.parameters != parameters;
+    // The body found up the hierarchy stands while the carriers and every parent are as they
+    // were. A new parent anywhere above gives the transform a new world version, so after a
+    // change of parents elsewhere only colliders whose version moved look again. A body
+    // switched on or off changes only which enabled Rigidbody a carried one moves with.
+    const uint64_t parentChanges = st.engine.parentChanges();
+    const bool newBodies = s.bodyEpoch != st.bodyEpoch;
+    const bool lookAgain = s.carrierEpoch != st.carrierEpoch ||
+                           (s.parentChanges != parentChanges && s.worldVersion != worldVersion);
+    s.parentChanges = parentChanges;
+    const GameObject* const bodyObject = s.bodyObject;
+    s.gone = Doomed(c);
+    if (lookAgain) {
+        s.bodyObject = nullptr;
+        for (const GameObject* o = &c.gameObject(); o && !s.bodyObject; o = o->parent())
+            if (st.carriers.count(o)) s.bodyObject = o;
+        s.carrierEpoch = st.carrierEpoch;
+    }
+    if (lookAgain || newBodies) {
+        s.bodyEpoch = st.bodyEpoch;
+        const size_t bodyAt = s.bodyObject ? st.EnabledBodyOf(s.bodyObject) : State::kNoBody;
+        if (bodyAt != s.bodyAt) st.partsStale = true;
+        s.bodyAt = bodyAt;
+        s.body = s.bodyAt != State::kNoBody ? st.bodies[s.bodyAt] : nullptr;
+    }
+    if (reshaped) {
+        if (s.trigger != c.isTrigger) st.partsStale = true;
+        s.worldVersion = worldVersion;
+        s.parameters = parameters;
+        s.trigger = c.isTrigger;
+        s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
+        s.box = s.shape.Bounds();
+    }
+    if (s.bodyObject != bodyObject) s.rebodiedRound = st.triggerRound;
+    const bool same = !reshaped && s.bodyObject == bodyObject;
+    if (!same) {
+        s.placedRound = st.triggerRound;
+        if (s.grid >= 0 || (!s.bodyObject && !s.gone)) st.staticsPlaced = true;
+    }
+
+    const bool isStatic = !s.bodyObject && !s.gone;
+    const int grid = !isStatic ? -1 : c.isTrigger ? State::kTrigger : State::kSolid;
+    st.SetBody(index, !isStatic && !s.gone);
+    if (grid < 0) {
+        st.GridRemove(index);
+        return;
+    }
+    if (!same || s.grid != grid) {
+        const glm::ivec3 lo = CellOf(s.box.min), hi = CellOf(s.box.max);
+        const bool oversized = CellCount(lo, hi) > kMaxCellsPerCollider || !Finite(s.box);
+        if (s.grid != grid || oversized != s.oversized || lo != s.cellMin || hi != s.cellMax) {
+            st.GridRemove(index);
+            s.oversized = oversized;
+            s.cellMin = lo;
+            s.cellMax = hi;
+            st.GridInsert(index, grid);
+        } else {
+            st.GridChanged(s); // moved within its cells: the near lists hold its box
+            if (grid == State::kSolid) st.staticEpoch++;
+        }
+    } else if (!everyOne) {
+        return; // its box is in the grid's bounds already
+    }
+    State::Grid& g = st.grids[grid];
+    if (!s.oversized) {
+        g.bounds = g.any ? Aabb{glm::min(g.bounds.min, s.box.min), glm::max(g.bounds.max, s.box.max)}
+                         : s.box;
+        g.any = true;
+    }
 }
 
 // ---------------------------------------------------------------------------------- step

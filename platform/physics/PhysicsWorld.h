@@ -9,6 +9,7 @@ namespace platform {
 
 class Collider;
 class Component;
+class Engine;
 class Rigidbody;
 class CharacterController;
 
@@ -49,7 +50,7 @@ struct RaycastHit {
 //    calls in the step are dropped, on both sides.
 class PhysicsWorld {
   public:
-    PhysicsWorld();
+    explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -88,17 +89,20 @@ class PhysicsWorld {
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterController;
+    friend void ValueWritten(Collider& collider);
     struct State;
     struct Pair;
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    void SettingsWritten(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void AddCarrier(Component& body);
     void RemoveCarrier(Component& body);
 
     void Refresh() const;
+    void Place(int slot, bool everyOne) const;
     void Simulate(Rigidbody& body, size_t index, float dt);
     void UpdateTriggers();
     void Deliver(int kind, const Pair& pair);
