@@ -25,7 +25,8 @@ bool DestroyRequested(const GameObject& object) {
 } // namespace
 
 Engine::Engine()
-    : audioService(std::make_unique<NullAudio>()), physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
+    : audioService(std::make_unique<NullAudio>()),
+      physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
     current = this;
     physicsSimulation = [this](float dt) { physicsWorld->Step(dt); };
     console.SetClock([this] { return time.unscaledTime; });

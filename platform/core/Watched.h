@@ -68,5 +68,4 @@ template <class T, class Owner> class Watched {
     T value;
 };
 
-
 } // namespace platform

@@ -232,10 +232,9 @@ struct PhysicsWorld::State {
             std::erase(bodySlots, index);
             return;
         }
-        const auto at = std::lower_bound(bodySlots.begin(), bodySlots.end(), s.serial,
-                                         [&](int k, uint64_t serial) {
-                                             return slots[size_t(k)].serial < serial;
-                                         });
+        const auto at = std::lower_bound(
+            bodySlots.begin(), bodySlots.end(), s.serial,
+            [&](int k, uint64_t serial) { return slots[size_t(k)].serial < serial; });
         bodySlots.insert(at, index);
     }
     uint64_t nextSerial = 1;
@@ -718,8 +717,8 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
     const Collider& c = *s.collider;
     const Collider::Parameters parameters = c.parameters();
     const uint64_t worldVersion = c.transform().WorldVersion();
-    const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
-                          s.parameters != parameters;
+    const bool reshaped =
+        s.worldVersion != worldVersion || s.trigger != c.isTrigger || s.parameters != parameters;
     // The body found up the hierarchy stands while the carriers and every parent are as they
     // were. A new parent anywhere above gives the transform a new world version, so after a
     // change of parents elsewhere only colliders whose version moved look again. A body
@@ -784,8 +783,9 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
     }
     State::Grid& g = st.grids[grid];
     if (!s.oversized) {
-        g.bounds = g.any ? Aabb{glm::min(g.bounds.min, s.box.min), glm::max(g.bounds.max, s.box.max)}
-                         : s.box;
+        g.bounds = g.any
+                       ? Aabb{glm::min(g.bounds.min, s.box.min), glm::max(g.bounds.max, s.box.max)}
+                       : s.box;
         g.any = true;
     }
 }

@@ -406,3 +406,53 @@ TEST(Triggers, AStaticMovedWithinItsCellsMeetsMovingBodiesWhereItIs) {
     stepMoving(1);
     EXPECT_THAT(f.log, ElementsAre("zone.enter:Bone", "zone.stay:Bone", "zone.exit:Bone"));
 }
+
+// The world looks only at colliders it was told of; every way a collider can change between
+// steps must tell it. Each case starts with a zone and a resting body apart and makes them meet.
+TEST(Triggers, EveryChangeBetweenStepsIsSeen) {
+    struct Case {
+        const char* name;
+        std::function<void(BoxCollider& zone, GameObject& holder)> change;
+    };
+    const Case cases[] = {
+        {"zone grown",
+         [](BoxCollider& zone, GameObject&) {
+             zone.size = {12, 2, 2};
+         }},
+        {"zone's centre moved",
+         [](BoxCollider& zone, GameObject&) {
+             zone.center = {5, 0, 0};
+         }},
+        {"zone's parent moved",
+         [](BoxCollider&, GameObject& holder) {
+             holder.transform.localPosition = {5, 0, 0};
+         }},
+        {"zone moved to another parent",
+         [](BoxCollider& zone, GameObject&) {
+             GameObject* far = zone.engine().CreateObject("Far");
+             far->transform.localPosition = {5, 0, 0};
+             zone.gameObject().SetParent(far, false);
+         }},
+        // A long pause of the steps: more moves than are queued for the world.
+        {"zone moved back and forth many times",
+         [](BoxCollider& zone, GameObject&) {
+             for (int i = 0; i < 70000; ++i) {
+                 zone.transform().localPosition = {i % 2 ? 5.0f : 0.0f, 0, 0};
+                 zone.transform().LocalToWorldMatrix();
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        PhysicsFixture f;
+        GameObject* holder = f.Object("Holder", {0, 0, 0});
+        BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {2, 2, 2}, true, holder);
+        f.Log(&zone->gameObject(), "zone");
+        SphereCollider* bone = f.Sphere("Bone", {5, 0, 0}, 0.2f);
+        Kinematic(&bone->gameObject());
+        f.Steps(2);
+        ASSERT_THAT(f.log, IsEmpty()) << c.name;
+        c.change(*zone, *holder);
+        f.Steps(1);
+        EXPECT_THAT(f.log, ElementsAre("zone.enter:Bone")) << c.name;
+    }
+}
