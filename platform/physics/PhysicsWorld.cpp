@@ -161,6 +161,7 @@ struct PhysicsWorld::State {
         uint64_t rebodiedRound = 0; // the trigger round in which its body object last changed
         bool queued = false;        // in dirtySlots
         bool isBody = false;        // in bodySlots
+        uint64_t sweptRound = 0;    // the trigger round in which `sweep` was last sorted out
         int32_t watch = -1;         // its object's entry in `watches`
         // Per side told (own object, body object): the trigger call-ins every component there
         // leaves to the base, as of `heard` components attached there (and `heardAnywhere`
@@ -257,6 +258,15 @@ struct PhysicsWorld::State {
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
     std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
+    // Per entry of `bodies`: the solids whose boxes met `box` as of staticEpoch, by serial.
+    // While the static geometry stands, any query within the box is answered from them.
+    struct Reach {
+        Aabb box;
+        uint64_t staticEpoch = 0;
+        bool known = false;
+        std::vector<int> solids;
+    };
+    std::vector<Reach> bodyReach;
     std::vector<Pair> pairs;                 // overlapping last step, sorted
     std::vector<Pair> nowPairs;              // this step's, while they are found
     std::vector<Pair> freshPairs;            // with a collider placed anew, while found
@@ -270,7 +280,6 @@ struct PhysicsWorld::State {
     };
     std::vector<Ball> balls;
     std::vector<int> found;
-    std::vector<int> reachable; // a body's solids within reach, for its step
     std::vector<uint8_t> tested;
     std::vector<int> alongRay;
     // The calls of a step but its quiet stays, which are told only if a call-in attaches a
@@ -694,6 +703,9 @@ void PhysicsWorld::Refresh() const {
     if (st.partsStale) {
         st.bodyBalls.resize(st.bodies.size());
         st.bodyParts.resize(st.bodies.size());
+        st.bodyReach.resize(st.bodies.size());
+        for (State::Reach& reach : st.bodyReach)
+            reach.known = false; // the bodies may have new places
         for (std::vector<int>& balls : st.bodyBalls)
             balls.clear();
         for (std::vector<int>& parts : st.bodyParts)
@@ -841,9 +853,8 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     // The static geometry a query box meets is every solid whose box overlaps it, so one query
     // over a larger box, filtered, answers each later one it holds, in the same order.
     std::vector<int>& near = st.found;
-    std::vector<int>& reachable = st.reachable;
-    Aabb reach;
-    bool reached = false;
+    State::Reach& reach = st.bodyReach[index];
+    if (reach.staticEpoch != st.staticEpoch) reach.known = false;
     auto gather = [&](const glm::vec3& motion, float margin) {
         near.clear();
         if (balls.empty()) return;
@@ -854,16 +865,17 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
             box.max = glm::max(box.max, c + glm::vec3(b.radius));
         }
         const Aabb query = box.Swept(motion).Expanded(margin);
-        if (!reached || !glm::all(glm::lessThanEqual(reach.min, query.min)) ||
-            !glm::all(glm::lessThanEqual(query.max, reach.max))) {
+        if (!reach.known || !glm::all(glm::lessThanEqual(reach.box.min, query.min)) ||
+            !glm::all(glm::lessThanEqual(query.max, reach.box.max))) {
             constexpr float kReachSlack = 0.25f; // for the push-outs and bounces that follow
-            reach = query.Expanded(kReachSlack);
-            reached = true;
-            reachable.clear();
-            st.QuerySolid(reach, [&](int slot) { reachable.push_back(slot); });
-            st.SortBySerial(reachable);
+            reach.box = query.Expanded(kReachSlack);
+            reach.known = true;
+            reach.staticEpoch = st.staticEpoch;
+            reach.solids.clear();
+            st.QuerySolid(reach.box, [&](int slot) { reach.solids.push_back(slot); });
+            st.SortBySerial(reach.solids);
         }
-        for (int slot : reachable)
+        for (int slot : reach.solids)
             if (st.slots[size_t(slot)].box.Overlaps(query)) near.push_back(slot);
     };
 
@@ -991,21 +1003,35 @@ void PhysicsWorld::UpdateTriggers() {
     const auto byLowX = [](const State::SweepEntry& x, const State::SweepEntry& y) {
         return x.box.min.x < y.box.min.x;
     };
-    if (st.sweptSlots == st.bodySlots) {
-        for (State::SweepEntry& e : sweep) {
-            e.box = st.slots[size_t(e.index)].box;
-            e.placed = placed(e.index);
-        }
-        for (size_t k = 1; k < sweep.size(); ++k)
-            for (size_t m = k; m > 0 && byLowX(sweep[m], sweep[m - 1]); --m)
-                std::swap(sweep[m], sweep[m - 1]);
-    } else {
+    if (st.sweptSlots != st.bodySlots) {
+        // Bodies came or went: the others keep their order, and the newcomers go at the end.
         st.sweptSlots = st.bodySlots;
-        sweep.clear();
+        std::erase_if(sweep, [&](const State::SweepEntry& e) {
+            State::Slot& s = st.slots[size_t(e.index)];
+            if (!s.isBody || s.sweptRound == round) return true;
+            s.sweptRound = round;
+            return false;
+        });
+        const size_t kept = sweep.size();
         for (int x : st.bodySlots)
-            sweep.push_back({st.slots[size_t(x)].box, x, placed(x)});
-        std::sort(sweep.begin(), sweep.end(), byLowX);
+            if (st.slots[size_t(x)].sweptRound != round) {
+                st.slots[size_t(x)].sweptRound = round;
+                sweep.push_back({Aabb{}, x, false});
+            }
+        constexpr size_t kFewNew = 8; // more would take longer to insert than to sort
+        if (sweep.size() - kept > kFewNew) {
+            for (State::SweepEntry& e : sweep)
+                e.box = st.slots[size_t(e.index)].box;
+            std::sort(sweep.begin(), sweep.end(), byLowX);
+        }
     }
+    for (State::SweepEntry& e : sweep) {
+        e.box = st.slots[size_t(e.index)].box;
+        e.placed = placed(e.index);
+    }
+    for (size_t k = 1; k < sweep.size(); ++k)
+        for (size_t m = k; m > 0 && byLowX(sweep[m], sweep[m - 1]); --m)
+            std::swap(sweep[m], sweep[m - 1]);
     for (size_t k = 0; k < sweep.size(); ++k) {
         const State::SweepEntry& e = sweep[k];
         for (size_t m = k + 1; m < sweep.size() && sweep[m].box.min.x <= e.box.max.x; ++m)
