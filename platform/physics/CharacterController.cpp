@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -11,6 +12,10 @@ using geometry::Shape;
 using geometry::SweepHit;
 
 namespace {
+
+// How far beyond a Move's reach the static shapes are gathered: a walk of several frames reuses
+// them, while a gathering made stale by a change of the geometry stays cheap.
+constexpr float kGatherMargin = 1.0f;
 
 float HorizontalLength(const glm::vec3& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -134,25 +139,50 @@ void CharacterController::OnDestroy() {
     engine().physics().RemoveCarrier(*this);
 }
 
-void CharacterController::Move(const glm::vec3& motion) {
-    if (!registered) return;
-    Transform& tr = transform();
-    const glm::vec3 start = tr.position();
-    const float r = std::max(radius, 0.0f);
-    const float skin = std::max(skinWidth, 0.0f);
-    const float step = std::max(stepOffset, 0.0f);
-    const glm::vec3 c0 = start + center;
+bool CharacterController::MoveInputs::operator==(const MoveInputs& o) const {
+    // Bits, not values: -0 and +0 may take different turns, and a NaN must never match.
+    static_assert(sizeof(MoveInputs) == 14 * sizeof(float));
+    return std::memcmp(this, &o, sizeof(MoveInputs)) == 0;
+}
 
-    const float reach = glm::length(motion) + step + r + 4.0f * skin + 0.5f * height;
+const std::vector<Shape>& CharacterController::Nearby(const geometry::Aabb& region,
+                                                      uint64_t geometry) {
+    const bool inside = glm::all(glm::lessThanEqual(gathered.min, region.min)) &&
+                        glm::all(glm::lessThanEqual(region.max, gathered.max));
+    if (!hasGathered || gatheredGeometry != geometry || !inside) {
+        // Grown so a walk of several frames stays inside; a shape overlapping the smaller
+        // region overlaps this one, so picking by bounds below finds exactly what gathering
+        // the region itself would, in the same order.
+        gathered = region.Expanded(kGatherMargin);
+        gatheredGeometry = geometry;
+        hasGathered = true;
+        around.clear();
+        engine().physics().CollectStaticGeometry(gathered, around);
+        aroundBounds.clear();
+        for (const Shape& shape : around)
+            aroundBounds.push_back(shape.Bounds());
+    }
     nearby.clear();
-    engine().physics().CollectStaticGeometry({c0 - glm::vec3(reach), c0 + glm::vec3(reach)},
-                                             nearby);
-    const Mover mover{nearby,
+    for (size_t i = 0; i < around.size(); ++i)
+        if (aroundBounds[i].Overlaps(region)) nearby.push_back(around[i]);
+    return nearby;
+}
+
+CharacterController::MoveResult CharacterController::Compute(const MoveInputs& in,
+                                                             uint64_t geometry) {
+    const glm::vec3& motion = in.motion;
+    const float r = std::max(in.radius, 0.0f);
+    const float skin = std::max(in.skinWidth, 0.0f);
+    const float step = std::max(in.stepOffset, 0.0f);
+    const glm::vec3 c0 = in.start + in.center;
+
+    const float reach = glm::length(motion) + step + r + 4.0f * skin + 0.5f * in.height;
+    const Mover mover{Nearby({c0 - glm::vec3(reach), c0 + glm::vec3(reach)}, geometry),
                       r + skin,
-                      std::max(0.5f * height - r, 0.0f),
-                      std::max(0.5f * height, r),
+                      std::max(0.5f * in.height - r, 0.0f),
+                      std::max(0.5f * in.height, r),
                       step,
-                      std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)))};
+                      std::cos(glm::radians(std::clamp(in.slopeLimit, 0.0f, 90.0f)))};
 
     const glm::vec3 from = mover.Depenetrate(c0);
     glm::vec3 end = mover.Slide(from, motion, false);
@@ -176,9 +206,27 @@ void CharacterController::Move(const glm::vec3& motion) {
                 end = landed;
         }
     }
+    return {end, mover.Supported(end, 2.0f * skin + 1e-4f)};
+}
 
-    tr.SetPosition(end - center);
-    grounded = mover.Supported(end, 2.0f * skin + 1e-4f);
+void CharacterController::Move(const glm::vec3& motion) {
+    if (!registered) return;
+    Transform& tr = transform();
+    const glm::vec3 start = tr.position();
+    // A player standing still moves by the same small push down every frame from the same
+    // place: the answer is the last one until something static changes.
+    const uint64_t geometry = engine().physics().staticGeometryVersion();
+    const MoveInputs inputs{start,  motion,     center,     radius,
+                            height, stepOffset, slopeLimit, skinWidth};
+    if (!hasLast || lastGeometry != geometry || !(lastInputs == inputs)) {
+        lastResult = Compute(inputs, geometry);
+        lastInputs = inputs;
+        lastGeometry = geometry;
+        hasLast = true;
+    }
+
+    tr.SetPosition(lastResult.end - center);
+    grounded = lastResult.grounded;
     const float dt = engine().time.deltaTime;
     lastVelocity = dt > 0.0f ? (tr.position() - start) / dt : glm::vec3(0.0f);
 }

@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
@@ -55,8 +56,28 @@ void VirtualCamera::OnDisable() {
         live.erase(std::next(at).base());
 }
 
+bool VirtualCamera::SearchInputs::operator==(const SearchInputs& o) const {
+    static_assert(sizeof(SearchInputs) == 8 * sizeof(float));
+    return std::memcmp(this, &o, sizeof(SearchInputs)) == 0;
+}
+
 glm::vec3 VirtualCamera::Unobstructed(glm::vec3 target, glm::vec3 wanted) const {
     if (!avoidObstacles) return wanted;
+    // A followed object standing still is seen from where it was, without its rays again. The
+    // physics world does not count a collider's layer changing alone as a change of the
+    // geometry; ours are set as the colliders are made.
+    const uint64_t geometry = engine().physics().staticGeometryVersion();
+    const SearchInputs inputs{target, wanted, obstacleMargin, obstacleLayers};
+    if (!searched || searchedGeometry != geometry || !(searchedInputs == inputs)) {
+        found = Search(target, wanted);
+        searchedInputs = inputs;
+        searchedGeometry = geometry;
+        searched = true;
+    }
+    return found;
+}
+
+glm::vec3 VirtualCamera::Search(glm::vec3 target, glm::vec3 wanted) const {
     // From a little above the followed object's feet, so the ground it stands on does not count.
     const glm::vec3 from = target + glm::vec3(0, 0.3f, 0);
     const glm::vec3 way = wanted - from;

@@ -41,7 +41,9 @@ class VirtualCamera : public Component {
     uint32_t obstacleLayers = 1u; // the collider layers that hide (bit n for layer n)
 
     CameraPose Pose() const;
-    // Where the camera can stand to see `target` from `wanted` (see avoidObstacles).
+    // Where the camera can stand to see `target` from `wanted` (see avoidObstacles). Asked
+    // again with the same target, place, margin and layers while the static geometry is
+    // unchanged, it answers as before without casting a ray.
     glm::vec3 Unobstructed(glm::vec3 target, glm::vec3 wanted) const;
     // Grows each time any virtual camera is enabled; the brain takes the largest as live.
     uint64_t enableOrder() const { return order; }
@@ -51,7 +53,20 @@ class VirtualCamera : public Component {
     void OnDisable() override;
 
   private:
+    glm::vec3 Search(glm::vec3 target, glm::vec3 wanted) const;
+
     uint64_t order = 0;
+    // What the last search read but the static geometry, compared bit for bit, and its answer.
+    struct SearchInputs {
+        glm::vec3 target, wanted;
+        float margin;
+        uint32_t layers;
+        bool operator==(const SearchInputs& o) const;
+    };
+    mutable bool searched = false;
+    mutable uint64_t searchedGeometry = 0;
+    mutable SearchInputs searchedInputs{};
+    mutable glm::vec3 found{0.0f};
 };
 
 // The blend between shots, free of the scene so it can be tested alone. Each Update names the

@@ -1,5 +1,7 @@
 #include "tests/physics/PhysicsFixture.h"
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace platform;
 using testing_support::PhysicsFixture;
@@ -148,4 +150,109 @@ TEST(CharacterController, SameMovesGiveTheSameResult) {
         return path;
     };
     EXPECT_EQ(run(), run());
+}
+
+namespace {
+
+struct Landing {
+    glm::vec3 feet;
+    bool grounded;
+    bool operator==(const Landing&) const = default;
+};
+void PrintTo(const Landing& l, std::ostream* os) {
+    *os << "feet (" << l.feet.x << ", " << l.feet.y << ", " << l.feet.z << ")"
+        << (l.grounded ? " grounded" : " in the air");
+}
+
+// The same Move by a mover that has never moved, so nothing of an earlier Move can be reused.
+Landing FreshMove(PhysicsFixture& f, glm::vec3 feet, glm::vec3 motion) {
+    CharacterController* twin = f.Character("Twin", feet);
+    twin->Move(motion);
+    const Landing l{Feet(twin), twin->isGrounded()};
+    f.engine.Destroy(&twin->gameObject());
+    return l;
+}
+
+Landing MoveFrom(CharacterController* c, glm::vec3 feet, glm::vec3 motion) {
+    c->transform().SetPosition(feet);
+    c->Move(motion);
+    return {Feet(c), c->isGrounded()};
+}
+
+} // namespace
+
+// A Move repeated from the same place, after the static geometry changed without a physics step
+// in between, lands where a mover that never moved would; unchanged, it lands where it did.
+TEST(CharacterController, ARepeatedMoveSeesEveryChangeOfTheStaticGeometry) {
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsFixture&, BoxCollider& floor)> change;
+        bool moves; // the change must show in the landing, or the case proves nothing
+    };
+    const Case cases[] = {
+        {"nothing", [](PhysicsFixture&, BoxCollider&) {}, false},
+        {"a wall appears in the way",
+         [](PhysicsFixture& f, BoxCollider&) {
+             f.Box("Wall", {0.7f, 1, 0}, {0.4f, 2, 4});
+         },
+         true},
+        {"the floor rises",
+         [](PhysicsFixture&, BoxCollider& floor) {
+             floor.transform().localPosition += glm::vec3(0, 0.05f, 0);
+         },
+         true},
+        {"the floor sinks",
+         [](PhysicsFixture&, BoxCollider& floor) {
+             floor.transform().localPosition -= glm::vec3(0, 0.5f, 0);
+         },
+         true},
+        {"the floor grows thicker",
+         [](PhysicsFixture&, BoxCollider& floor) { floor.size.y = 1.1f; }, true},
+        {"the floor is switched off",
+         [](PhysicsFixture&, BoxCollider& floor) { floor.SetEnabled(false); }, true},
+        {"the floor is switched off and on",
+         [](PhysicsFixture&, BoxCollider& floor) {
+             floor.SetEnabled(false);
+             floor.SetEnabled(true);
+         },
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PhysicsFixture f;
+        BoxCollider* floor = f.Floor();
+        CharacterController* c = f.Character("Hero", {0, 0, 0});
+        const glm::vec3 motion(0.2f, -0.05f, 0);
+        // Settled on the floor, so the next Moves start from one place.
+        c->Move({0, -0.1f, 0});
+        f.Steps(1);
+        const glm::vec3 start = Feet(c);
+        const Landing before = MoveFrom(c, start, motion);
+        ASSERT_EQ(MoveFrom(c, start, motion), before);
+
+        k.change(f, *floor);
+        const Landing after = MoveFrom(c, start, motion);
+        EXPECT_EQ(after, FreshMove(f, start, motion));
+        EXPECT_EQ(after != before, k.moves);
+    }
+}
+
+// Walking gathers the static shapes around the mover once for several Moves: it still climbs a
+// step it was far from when they were gathered, and a wall that appears among them stops it as
+// it would have stopped a mover starting afresh there.
+TEST(CharacterController, AWalkSeesWhatItComesToAndWhatAppearsAhead) {
+    PhysicsFixture f;
+    f.Floor();
+    f.Box("Step", {5, 0.1f, 0}, {2, 0.2f, 4}); // from x = 4 to 6
+    CharacterController* c = f.Character("Hero", {0, 0, 0});
+    const glm::vec3 step(0.1f, -0.05f, 0);
+    for (int i = 0; i < 80; ++i) {
+        if (i == 45) f.Box("Wall", {5.7f, 1, 0}, {0.4f, 2, 4}); // its face at x = 5.5
+        const Landing fresh = FreshMove(f, Feet(c), step);
+        c->Move(step);
+        ASSERT_EQ((Landing{Feet(c), c->isGrounded()}), fresh) << "move " << i;
+        if (i % 4 == 0) f.Steps(1);
+    }
+    EXPECT_NEAR(Feet(c).x, 5.5f - c->radius - c->skinWidth, 2e-3f);
+    EXPECT_NEAR(Feet(c).y, 0.2f + c->skinWidth, 2e-3f);
 }

@@ -231,6 +231,52 @@ TEST(VirtualCamera, SwingsUpOverWhatHidesTheFollowedObject) {
     }
 }
 
+// Asked again for the same followed object and place, the shot answers as one asked for the
+// first time would, through walls appearing, moving, hiding and coming back, without a physics
+// step in between.
+TEST(VirtualCamera, AskedAgainItSeesEveryChangeOfTheWalls) {
+    Engine engine;
+    const auto shotAt = [&](const char* name) {
+        auto* shot = engine.CreateObject(name)->AddComponent<VirtualCamera>();
+        shot->avoidObstacles = true;
+        return shot;
+    };
+    VirtualCamera* shot = shotAt("Shot");
+    const glm::vec3 target(0, 0, 0), wanted(0, 8, -8);
+    GameObject* wall = engine.CreateObject("Wall");
+    wall->transform.localPosition = {30, 2, -2};
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->size = {10, 4, 0.5f};
+    engine.RunFrame(1.0 / 60);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool swings;
+    };
+    const Change changes[] = {
+        {"a wall far aside", [] {}, false},
+        {"the wall comes between",
+         [&] {
+             wall->transform.localPosition = {0, 2, -2};
+         },
+         true},
+        {"nothing", [] {}, true},
+        {"the wall switched off", [&] { box->SetEnabled(false); }, false},
+        {"the wall switched on", [&] { box->SetEnabled(true); }, true},
+        {"the wall grows past the view", [&] { box->size.y = 40; }, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const glm::vec3 eye = shot->Unobstructed(target, wanted);
+        VirtualCamera* fresh = shotAt("Fresh");
+        EXPECT_EQ(eye, fresh->Unobstructed(target, wanted));
+        engine.Destroy(&fresh->gameObject());
+        EXPECT_EQ(eye != wanted, c.swings);
+    }
+}
+
 TEST(WorldLabels, HideBehindTheSceneButNotBehindWhatTheyAreWrittenOn) {
     Engine engine;
     GameObject* wall = engine.CreateObject("Wall");
