@@ -207,7 +207,7 @@ TEST(CharacterController, ARepeatedMoveSeesEveryChangeOfTheStaticGeometry) {
          },
          true},
         {"the floor grows thicker",
-         [](PhysicsFixture&, BoxCollider& floor) { floor.size.y = 1.1f; }, true},
+         [](PhysicsFixture&, BoxCollider& floor) { floor.size.SetY(1.1f); }, true},
         {"the floor is switched off",
          [](PhysicsFixture&, BoxCollider& floor) { floor.SetEnabled(false); }, true},
         {"the floor is switched off and on",

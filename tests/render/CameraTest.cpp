@@ -264,7 +264,7 @@ TEST(VirtualCamera, AskedAgainItSeesEveryChangeOfTheWalls) {
         {"nothing", [] {}, true},
         {"the wall switched off", [&] { box->SetEnabled(false); }, false},
         {"the wall switched on", [&] { box->SetEnabled(true); }, true},
-        {"the wall grows past the view", [&] { box->size.y = 40; }, true},
+        {"the wall grows past the view", [&] { box->size.SetY(40); }, true},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
