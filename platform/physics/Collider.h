@@ -23,7 +23,7 @@ class Collider : public Component {
 
     Setting<bool> isTrigger{*this, false};
     // 0..31: queries can look at some layers only (a camera looks past invisible walls).
-    int layer = 0;
+    Setting<int> layer{*this, 0};
     Setting<glm::vec3> center{*this, glm::vec3(0.0f)}; // local offset of the shape
 
     // The Rigidbody of this collider's body (the nearest object, itself or an ancestor,

@@ -152,6 +152,7 @@ struct PhysicsWorld::State {
         bool gone = false; // destruction requested: out of every pair
         bool trigger = false;
         int8_t grid = -1; // static grid holding it (kSolid, kTrigger) or none
+        int layer = 0;    // as of its placing: layered queries see the geometry change with it
         bool oversized = false;
         // What the shape and body were derived from; unchanged, they are reused.
         uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
@@ -267,12 +268,12 @@ struct PhysicsWorld::State {
         std::vector<int> solids;
     };
     std::vector<Reach> bodyReach;
-    std::vector<Pair> pairs;                 // overlapping last step, sorted
-    std::vector<Pair> nowPairs;              // this step's, while they are found
-    std::vector<Pair> freshPairs;            // with a collider placed anew, while found
-    uint64_t triggerRound = 1;               // bumped as each step's pairs are settled
-    bool staticsPlaced = true;               // some static collider placed anew this round
-    uint64_t staticEpoch = 0;                // bumped whenever static geometry changes
+    std::vector<Pair> pairs;      // overlapping last step, sorted
+    std::vector<Pair> nowPairs;   // this step's, while they are found
+    std::vector<Pair> freshPairs; // with a collider placed anew, while found
+    uint64_t triggerRound = 1;    // bumped as each step's pairs are settled
+    bool staticsPlaced = true;    // some static collider placed anew this round
+    uint64_t staticEpoch = 0;     // bumped whenever static geometry changes
     // Working storage kept from step to step, so a step allocates nothing once warmed up.
     struct Ball {
         glm::vec3 offset;
@@ -772,6 +773,10 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
 
     const bool isStatic = !s.bodyObject && !s.gone;
     const int grid = !isStatic ? -1 : c.isTrigger ? State::kTrigger : State::kSolid;
+    if (s.layer != c.layer) {
+        s.layer = c.layer;
+        if (grid == State::kSolid) st.staticEpoch++;
+    }
     st.SetBody(index, !isStatic && !s.gone);
     if (grid < 0) {
         st.GridRemove(index);

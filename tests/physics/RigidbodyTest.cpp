@@ -146,8 +146,12 @@ TEST(Rigidbody, OtherBodiesComingAndGoingLeaveSleepersAsleep) {
     EXPECT_TRUE(ball->isSleeping());
     EXPECT_EQ(f.world().staticGeometryVersion(), version);
 
+    // Layered queries see another geometry when a layer changes.
+    floor->layer = 3;
+    const uint64_t relayered = f.world().staticGeometryVersion();
+    EXPECT_NE(relayered, version);
     floor->transform().localPosition = glm::vec3(0, -0.51f, 0);
-    EXPECT_NE(f.world().staticGeometryVersion(), version);
+    EXPECT_NE(f.world().staticGeometryVersion(), relayered);
     f.Steps(1);
     EXPECT_FALSE(ball->isSleeping());
 }
