@@ -21,7 +21,8 @@ Pacing::Pacing()
             {"firstMuseumLevel", "first museum level complete", 300, {}},
             {"firstWorker", "first worker hired", 480, {}},
             {"duneBridge", "bridge to dune bought", 1200, {}},
-            {"allIslands", "all three islands open", 5400, {}}} {}
+            {"allIslands", "all three islands open", 5400, {}}},
+      series(kMaxRows + 1) {}
 
 Sample Read(const json& state, double t) {
     Sample s;
@@ -61,10 +62,28 @@ void Pacing::AddSample(const json& state, double t, const Sample& process) {
     s.colliders = process.colliders;
     s.consoleLines = process.consoleLines;
     s.analyticsEvents = process.analyticsEvents;
-    series.push_back(s);
+    AddSample(s);
 }
 
-void Pacing::WriteCsv(std::ostream& out, const std::vector<Sample>& samples) {
+void Pacing::AddSample(const Sample& sample) {
+    if (added++ % every != 0) {
+        series[kept] = sample;
+        tail = true;
+        return;
+    }
+    if (kept == kMaxRows) {
+        // The even rows are the ones on the doubled spacing, and so is this sample, as
+        // kMaxRows is even.
+        for (size_t i = 0; i < kept / 2; ++i)
+            series[i] = series[2 * i];
+        kept /= 2;
+        every *= 2;
+    }
+    series[kept++] = sample;
+    tail = false;
+}
+
+void Pacing::WriteCsv(std::ostream& out, std::span<const Sample> samples) {
     out << "t,money,stage_normal,stage_dune,stage_ice,stands_finished,museum_level,workers,"
            "bones_in_bags,items_in_flight,rss_mb,colliders,console_lines,analytics_events\n";
     for (const Sample& s : samples)

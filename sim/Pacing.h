@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,18 +41,29 @@ class Pacing {
     // Reads one dump; `t` is game seconds since the tap to play.
     void Observe(const nlohmann::ordered_json& state, double t);
     const std::vector<Milestone>& milestones() const { return table; }
-    const std::vector<Sample>& samples() const { return series; }
     // `process` carries the columns the dump does not show (memory and list sizes).
     void AddSample(const nlohmann::ordered_json& state, double t, const Sample& process = {});
-    // Room for that many samples, so the series does not grow the heap as a run goes on.
-    void Reserve(size_t samples) { series.reserve(samples); }
+    void AddSample(const Sample& sample);
 
-    static void WriteCsv(std::ostream& out, const std::vector<Sample>& samples);
+    // The series is measured against the process it lives in, so it must not grow with the
+    // run: its rows are one block written at construction. Every sample is kept until
+    // kMaxRows are; then every other row goes and the spacing doubles, so a run of any length
+    // keeps evenly spaced rows over the whole of it, and the latest sample always ends it.
+    static constexpr size_t kMaxRows = 2048;
+    std::span<const Sample> samples() const { return {series.data(), kept + (tail ? 1 : 0)}; }
+    // A row is kept for every that many samples added.
+    long spacing() const { return every; }
+
+    static void WriteCsv(std::ostream& out, std::span<const Sample> samples);
     nlohmann::ordered_json MilestonesJson() const;
 
   private:
     std::vector<Milestone> table;
-    std::vector<Sample> series;
+    std::vector<Sample> series; // kMaxRows slots and one for the tail
+    size_t kept = 0;
+    bool tail = false; // series[kept] holds the latest sample, added between kept rows
+    long added = 0;
+    long every = 1;
 };
 
 Sample Read(const nlohmann::ordered_json& state, double t);

@@ -85,7 +85,6 @@ RunResult Play(const RunOptions& options) {
         const long frames = long(options.seconds / Bot::kFrame + 0.5);
         const long sampleFrames = std::max(1L, long(options.sampleEvery / Bot::kFrame + 0.5));
         const long minute = long(60 / Bot::kFrame);
-        result.pacing.Reserve(size_t(frames / sampleFrames) + 2);
         for (long f = 0;; ++f) {
             bot.Step();
             if (options.afterFrame) options.afterFrame(game.engine());

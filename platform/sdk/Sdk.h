@@ -55,9 +55,11 @@ std::string AnalyticsText(const AnalyticsValue& value); // booleans read "True" 
 // Progression analytics: start/complete/fail progressions and design events. The stand-in keeps
 // the latest kKeep events it was sent, for tests; every ad a long session watches sends some
 // (about 370 in an hour of play), and past kKeep the oldest tenth goes. Nothing reads them in
-// play, so a long session keeps little more than its first hour's.
+// play and tests read the last few, so the cap is low enough for the list to be full about half
+// an hour into a session; from there on its memory stays as it is.
 class ProgressionAnalytics {
   public:
+    ProgressionAnalytics() { sentEvents.reserve(kKeep + 1); }
     enum class Status { Start, Complete, Fail };
     struct Sent {
         std::string kind; // "progression" or "design"
@@ -70,7 +72,7 @@ class ProgressionAnalytics {
     void NewProgressionEvent(Status status, const std::string& name, const AnalyticsParams& fields);
     void NewDesignEvent(const std::string& eventId, const AnalyticsParams& fields);
     const std::vector<Sent>& sent() const { return sentEvents; }
-    static constexpr size_t kKeep = 500;
+    static constexpr size_t kKeep = 200;
 
   private:
     void Keep(Sent sent);

@@ -37,9 +37,11 @@ TEST(AnalyticsEcho, Format) {
 // Every ad of a long session sends events: the stand-in keeps only the latest of them.
 TEST(AnalyticsStandIn, KeepsTheLatestEventsOfALongSession) {
     platform::ProgressionAnalytics analytics;
+    const auto* block = analytics.sent().data();
     const size_t sent = platform::ProgressionAnalytics::kKeep * 3 + 7;
     for (size_t i = 0; i < sent; ++i)
         analytics.NewDesignEvent("ad" + std::to_string(i), {});
+    EXPECT_EQ(analytics.sent().data(), block) << "sized for its cap from the start";
     EXPECT_LE(analytics.sent().size(), platform::ProgressionAnalytics::kKeep);
     EXPECT_GE(analytics.sent().size(), platform::ProgressionAnalytics::kKeep * 9 / 10);
     EXPECT_EQ(analytics.sent().back().name, "ad" + std::to_string(sent - 1));
