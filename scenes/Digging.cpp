@@ -5,6 +5,7 @@
 #include "digging/BrickScript.h"
 #include "museum/WorkPlace.h"
 #include "platform/physics/Physics.h"
+#include "scenes/Pieces.h"
 #include "scenes/tuning/TuningReader.h"
 #include <string>
 
@@ -102,8 +103,11 @@ std::function<GameObject*(Engine&)> BoneTemplate(BoneID boneID, platform::Materi
         auto* touch = root->AddComponent<platform::SphereCollider>();
         touch->isTrigger = true;
         touch->radius = shape.touchRadius;
+        touch->layer = kBoneLayer;
         GameObject* body = engine.CreateObject("Body", root);
-        body->AddComponent<platform::SphereCollider>()->radius = shape.bodyRadius;
+        auto* solid = body->AddComponent<platform::SphereCollider>();
+        solid->radius = shape.bodyRadius;
+        solid->layer = kBoneLayer;
         GameObject* mesh = engine.CreateObject("Mesh", root);
         mesh->transform.localScale = shape.meshScale;
         mesh->transform.localRotation =
@@ -118,6 +122,7 @@ std::function<GameObject*(Engine&)> BoneTemplate(BoneID boneID, platform::Materi
 
 BonePool* BuildBonePool(Engine& engine, GameObject* parent, WorkPlace& workPlace, int count,
                         platform::MaterialRef boneMaterial, const BoneShape& shape) {
+    engine.physics().IgnoreLayerTriggers(kBoneLayer, kBoneLayer);
     auto* pool = engine.CreateObject("BonePool", parent)->AddComponent<BonePool>();
     pool->pref = BoneTemplate(workPlace.boneID, std::move(boneMaterial), shape);
     pool->count = count;

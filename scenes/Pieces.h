@@ -15,6 +15,9 @@ namespace scenes {
 
 // Collider layers: what stops characters but must not hide them from the camera.
 constexpr int kInvisibleWallLayer = 1;
+// The bones, which make no trigger pairs among themselves: nobody listens to bones touching,
+// and a pile of n bones would otherwise hold about n² pairs.
+constexpr int kBoneLayer = 2;
 
 // A box: solid unless told otherwise, drawn when given a material (its look is a child "Mesh"
 // scaled to the size, so the object's own scale stays 1 for its children).

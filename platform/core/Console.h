@@ -20,15 +20,17 @@ struct ConsoleEntry {
 // The engine's console: the latest lines are kept (tests and the state dump read them) and,
 // when echo is on, also written to standard error. A long session would otherwise grow it for
 // ever (every analytics event is echoed here, about 400 lines in an hour of play), so past
-// kKeep lines the oldest tenth goes.
+// kKeep lines the oldest tenth goes. The cap is reached within the first hour and the list is
+// sized for it up front, so a long session's memory stays flat.
 class Console {
   public:
+    Console() { entries.reserve(kKeep + 1); }
     void Log(LogLevel level, std::string text, std::string context = {});
     void Info(std::string text) { Log(LogLevel::Info, std::move(text)); }
     void Warning(std::string text) { Log(LogLevel::Warning, std::move(text)); }
     void Error(std::string text) { Log(LogLevel::Error, std::move(text)); }
 
-    static constexpr size_t kKeep = 1000;
+    static constexpr size_t kKeep = 300;
 
     const std::vector<ConsoleEntry>& Entries() const { return entries; }
     void Clear() { entries.clear(); }

@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -152,7 +153,7 @@ struct PhysicsWorld::State {
         bool gone = false; // destruction requested: out of every pair
         bool trigger = false;
         int8_t grid = -1; // static grid holding it (kSolid, kTrigger) or none
-        int layer = 0;    // as of its placing: layered queries see the geometry change with it
+        int layer = 0;    // as of its placing
         bool oversized = false;
         // What the shape and body were derived from; unchanged, they are reused.
         uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
@@ -256,6 +257,8 @@ struct PhysicsWorld::State {
     }
 
     Grid grids[2];
+    std::array<uint32_t, 32>
+        ignoredLayers{};                     // per layer, the layers it makes no trigger pairs with
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
     std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
@@ -730,8 +733,9 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
     const Collider& c = *s.collider;
     const Collider::Parameters parameters = c.parameters();
     const uint64_t worldVersion = c.transform().WorldVersion();
-    const bool reshaped =
-        s.worldVersion != worldVersion || s.trigger != c.isTrigger || s.parameters != parameters;
+    // A new layer counts as a new shape: layered queries and trigger pairs see it anew.
+    const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
+                          s.parameters != parameters || s.layer != c.layer;
     // The body found up the hierarchy stands while the carriers and every parent are as they
     // were. A new parent anywhere above gives the transform a new world version, so after a
     // change of parents elsewhere only colliders whose version moved look again. A body
@@ -761,6 +765,7 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
         s.worldVersion = worldVersion;
         s.parameters = parameters;
         s.trigger = c.isTrigger;
+        s.layer = c.layer;
         s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
         s.box = s.shape.Bounds();
     }
@@ -773,10 +778,6 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
 
     const bool isStatic = !s.bodyObject && !s.gone;
     const int grid = !isStatic ? -1 : c.isTrigger ? State::kTrigger : State::kSolid;
-    if (s.layer != c.layer) {
-        s.layer = c.layer;
-        if (grid == State::kSolid) st.staticEpoch++;
-    }
     st.SetBody(index, !isStatic && !s.gone);
     if (grid < 0) {
         st.GridRemove(index);
@@ -988,6 +989,7 @@ void PhysicsWorld::UpdateTriggers() {
         const State::Slot& a = st.slots[size_t(x)];
         const State::Slot& b = st.slots[size_t(y)];
         if (!a.trigger && !b.trigger) return;
+        if ((st.ignoredLayers[size_t(a.layer & 31)] >> (b.layer & 31)) & 1u) return;
         if (a.bodyObject == b.bodyObject) return; // parts of one body
         if (!a.box.Overlaps(b.box) || !geometry::Overlap(a.shape, b.shape)) return;
         if (a.serial < b.serial)
@@ -1290,6 +1292,18 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         hit->normal = bestNormal;
     }
     return true;
+}
+
+void PhysicsWorld::IgnoreLayerTriggers(int layerA, int layerB, bool ignore) {
+    const uint32_t a = uint32_t(layerA & 31), b = uint32_t(layerB & 31);
+    if (LayerTriggersIgnored(layerA, layerB) == ignore) return;
+    state->ignoredLayers[a] ^= 1u << b;
+    if (a != b) state->ignoredLayers[b] ^= 1u << a;
+    state->staticsPlaced = true; // every pair is looked at again
+}
+
+bool PhysicsWorld::LayerTriggersIgnored(int layerA, int layerB) const {
+    return (state->ignoredLayers[size_t(layerA & 31)] >> (layerB & 31)) & 1u;
 }
 
 uint64_t PhysicsWorld::staticGeometryVersion() const {

@@ -76,6 +76,12 @@ class PhysicsWorld {
     void CollectStaticGeometry(const geometry::Aabb& region,
                                std::vector<geometry::Shape>& out) const;
 
+    // Colliders on two layers that ignore each other make no trigger pair (nobody is to hear a
+    // pile of bones touching itself); a pair already there ends with an exit on the next step.
+    // Bodies still collide with the static geometry on every layer.
+    void IgnoreLayerTriggers(int layerA, int layerB, bool ignore = true);
+    bool LayerTriggersIgnored(int layerA, int layerB) const;
+
     // Changes whenever the static geometry may have, as of the call: a solid collider without
     // a body registered, removed, moved or reshaped. Unchanged, every query of the static
     // geometry answers as it did.

@@ -456,3 +456,35 @@ TEST(Triggers, EveryChangeBetweenStepsIsSeen) {
         EXPECT_THAT(f.log, ElementsAre("zone.enter:Bone")) << c.name;
     }
 }
+
+TEST(Triggers, LayersThatIgnoreEachOtherMakeNoPairs) {
+    PhysicsFixture f;
+    f.world().IgnoreLayerTriggers(2, 2);
+    EXPECT_TRUE(f.world().LayerTriggersIgnored(2, 2));
+    EXPECT_FALSE(f.world().LayerTriggersIgnored(2, 0));
+    SphereCollider* a = f.Sphere("A", {0, 0, 0}, 0.5f, true);
+    SphereCollider* b = f.Sphere("B", {0.5f, 0, 0}, 0.5f, true);
+    SphereCollider* c = f.Sphere("C", {-0.5f, 0, 0}, 0.5f, true);
+    for (SphereCollider* s : {a, b, c})
+        Kinematic(&s->gameObject());
+    a->layer = 2;
+    b->layer = 2;
+    f.Log(&a->gameObject(), "a");
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("a.enter:C")); // c is on layer 0
+
+    // Moved onto the ignored layer while touching: the pair ends; ignoring a pair that stands
+    // ends it too; no longer ignoring starts it again.
+    f.log.clear();
+    c->layer = 2;
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("a.exit:C"));
+    f.log.clear();
+    f.world().IgnoreLayerTriggers(2, 2, false);
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("a.enter:B", "a.enter:C"));
+    f.log.clear();
+    f.world().IgnoreLayerTriggers(2, 2);
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("a.exit:B", "a.exit:C"));
+}
