@@ -36,8 +36,8 @@ template <class T, void (*Free)(T*)> struct Owned {
 }
 
 // The radius the crowd is made for sizes its neighbour grid, at three radii a cell. At the
-// agents' own radius a neighbour search, reaching a query range each way, looks into up to
-// 4 × 4 cells; cells as wide as that whole reach make it 2 × 2. The search keeps only those
+// agents' own radius a neighbour search, reaching a query range each way, looks into 3 × 3
+// cells or more; cells as wide as that whole reach make it 2 × 2. The search keeps only those
 // within range, nearest first, so who is found is the same (unless more than 32 stand in those
 // cells, which a museum never holds). The radius also sizes the box the crowd places a new
 // agent in, and agents come to it already on the floor.
