@@ -91,7 +91,11 @@ bool PlanNavBake(const NavBakeInput& in, NavBakePlan& plan, std::string* error) 
 
 NavAgentSteering SteeringFor(const NavAgentParams& p) {
     NavAgentSteering s;
-    s.collisionQueryRange = p.radius * 4; // others and walls this near are steered around
+    // Others and walls this near are steered around. Reaching further, the coarse avoidance
+    // sampling has more to dodge than it chooses well among: at four radii walkers swerve round
+    // people they would have passed, a full museum's visitors reach 13% fewer points, and each
+    // crowd step costs more. At two and a half radii they start bumping into each other.
+    s.collisionQueryRange = p.radius * 3;
     s.pathOptimizationRange = p.radius * 30;
     s.separationWeight = 2;
     // No visibility shortcuts: their ray casts every step cost a tenth of the crowd's time, and

@@ -30,14 +30,18 @@ void NavMeshAgent::OnFrame() {
     // A write marks the visitor's whole body moved, so what already stands as this component
     // left it is not written again: a standing agent, or a walker already facing its way.
     const bool untouched = transform().WorldVersion() == placedVersion;
+    // Below a slow shuffle the heading is the crowd's jitter, not a direction.
+    const bool turn = updateRotation && glm::dot(heading, heading) >= 0.04f &&
+                      (!untouched || heading != facedHeading);
+    // Read before the move, while the world placement is still the one derived last frame:
+    // after it, reading the rotation would derive the whole placement once more.
+    const glm::quat from = turn ? transform().rotation() : glm::quat(1, 0, 0, 0);
     if (!untouched || at != placedAt) {
         transform().SetPosition(at);
         placedAt = at;
     }
-    // Below a slow shuffle the heading is the crowd's jitter, not a direction.
-    if (updateRotation && glm::dot(heading, heading) >= 0.04f &&
-        (!untouched || heading != facedHeading)) {
-        const glm::quat from = transform().rotation(), to = LookRotation(heading);
+    if (turn) {
+        const glm::quat to = LookRotation(heading);
         const float angle =
             glm::degrees(2 * std::acos(std::min(std::abs(glm::dot(from, to)), 1.0f)));
         const float step = angularSpeed * engine().time.deltaTime;

@@ -35,6 +35,18 @@ template <class T, void (*Free)(T*)> struct Owned {
     return width == cfg.width && height == cfg.height;
 }
 
+// The radius the crowd is made for sizes its neighbour grid, at three radii a cell. At the
+// agents' own radius a neighbour search, reaching a query range each way, looks into 3 × 3
+// cells or more; cells as wide as that whole reach make it 2 × 2. The search keeps only those
+// within range, nearest first, so who is found is the same (unless more than 32 stand in those
+// cells, which a museum never holds). The radius also sizes the box the crowd places a new
+// agent in, and agents come to it already on the floor.
+float CrowdRadius(float agentRadius) {
+    NavAgentParams largest;
+    largest.radius = agentRadius;
+    return 2 * SteeringFor(largest).collisionQueryRange / 3;
+}
+
 glm::vec3 At(const float* p) {
     return {p[0], p[1], p[2]};
 }
@@ -250,7 +262,7 @@ bool RecastNavigation::Build(const NavBakePlan& plan, std::string* error) {
     query = dtAllocNavMeshQuery();
     crowd = dtAllocCrowd();
     if (!query || dtStatusFailed(query->init(mesh, nav::kQueryNodes)) || !crowd ||
-        !crowd->init(nav::kMaxAgents, c.agentRadius, mesh))
+        !crowd->init(nav::kMaxAgents, CrowdRadius(c.agentRadius), mesh))
         return fail("out of memory for the crowd");
     filter.setIncludeFlags(nav::kIncludeAll);
     filter.setExcludeFlags(0);

@@ -1,5 +1,6 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavBakeSettings.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include <gtest/gtest.h>
 
@@ -100,36 +101,39 @@ TEST(Navigation, AStandingAgentHoldsItsPlaceWhileOthersWalkAroundIt) {
         EXPECT_LT(glm::distance(nav->Position(walkers[k]), from[1 - k]), 0.5f) << "walker " << k;
 }
 
-// The crowd moves at 30 Hz whatever the frame rate: stepped by 60 Hz frames it walks exactly as
-// stepped by 30 Hz ones, and on the frames between its steps positions glide, interpolated,
+// The crowd moves at 15 Hz whatever the frame rate: stepped by 60 Hz frames it walks exactly as
+// stepped by 15 Hz ones, and on the frames between its steps positions glide, interpolated,
 // while the velocity holds. Stopped between two steps, an agent stands where it was seen.
-TEST(Navigation, TheCrowdStepsAt30HzAndPositionsGlideBetweenItsSteps) {
-    auto at60 = MakeNavigation(), at30 = MakeNavigation();
+TEST(Navigation, TheCrowdStepsAt15HzAndPositionsGlideBetweenItsSteps) {
+    constexpr int kFramesPerStep = 4;
+    ASSERT_EQ(NavCrowdClock::kStep, 1.0f / 15);
+    auto at60 = MakeNavigation(), at15 = MakeNavigation();
     ASSERT_TRUE(at60->Bake(Hall(), nullptr));
-    ASSERT_TRUE(at30->Bake(Hall(), nullptr));
-    const int a = at60->AddAgent({-8, 0, -3.5f}, {}), b = at30->AddAgent({-8, 0, -3.5f}, {});
+    ASSERT_TRUE(at15->Bake(Hall(), nullptr));
+    const int a = at60->AddAgent({-8, 0, -3.5f}, {}), b = at15->AddAgent({-8, 0, -3.5f}, {});
     ASSERT_TRUE(at60->SetDestination(a, {8, 0, -3.5f}));
-    ASSERT_TRUE(at30->SetDestination(b, {8, 0, -3.5f}));
+    ASSERT_TRUE(at15->SetDestination(b, {8, 0, -3.5f}));
     glm::vec3 last = at60->Position(a);
     int glides = 0;
     for (int frame = 1; frame <= 60 * 3; ++frame) {
         const glm::vec3 velocity = at60->Velocity(a);
         at60->Step(1.0f / 60);
         const glm::vec3 p = at60->Position(a);
-        if (frame % 2) {
+        if (frame % kFramesPerStep) {
             EXPECT_EQ(at60->Velocity(a), velocity) << "no crowd step at frame " << frame;
             glides += p.x > last.x;
         } else {
-            at30->Step(1.0f / 30);
-            EXPECT_LT(glm::distance(p, at30->Position(b)), 1e-5f) << "frame " << frame;
-            EXPECT_LT(glm::distance(at60->Velocity(a), at30->Velocity(b)), 1e-5f);
+            at15->Step(NavCrowdClock::kStep);
+            EXPECT_LT(glm::distance(p, at15->Position(b)), 1e-5f) << "frame " << frame;
+            EXPECT_LT(glm::distance(at60->Velocity(a), at15->Velocity(b)), 1e-5f);
         }
         last = p;
     }
     EXPECT_GT(last.x, -4.0f) << "it walked";
-    EXPECT_GE(glides, 80) << "it moves on the frames between crowd steps too";
+    EXPECT_GE(glides, 120) << "it moves on the frames between crowd steps too";
 
     at60->Step(1.0f / 60); // half-way to the next crowd step
+    at60->Step(1.0f / 60);
     const glm::vec3 seen = at60->Position(a);
     at60->Stop(a);
     EXPECT_LT(glm::distance(at60->Position(a), seen), 1e-4f) << "no jump when it stops";
