@@ -2,7 +2,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Watched.h"
 #include "platform/physics/Shapes.h"
-#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -40,11 +39,6 @@ class Collider : public Component {
     virtual geometry::Shape ShapeFor(const glm::mat4& localToWorld) const = 0;
 
   protected:
-    // The values the shape is made from besides the transforms, so the world can tell when
-    // it needs placing again.
-    using Parameters = std::array<float, 7>;
-    virtual Parameters parameters() const = 0;
-
     void OnEnable() final;
     void OnDisable() final;
 
@@ -58,22 +52,12 @@ class BoxCollider : public Collider {
   public:
     Setting<glm::vec3> size{*this, glm::vec3(1.0f)};
     geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
-
-  private:
-    Parameters parameters() const override {
-        return {center->x, center->y, center->z, size->x, size->y, size->z, 0};
-    }
 };
 
 class SphereCollider : public Collider {
   public:
     Setting<float> radius{*this, 0.5f};
     geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
-
-  private:
-    Parameters parameters() const override {
-        return {center->x, center->y, center->z, radius, 0, 0, 0};
-    }
 };
 
 // Upright along local Y; `height` includes both caps.
@@ -82,11 +66,6 @@ class CapsuleCollider : public Collider {
     Setting<float> radius{*this, 0.5f};
     Setting<float> height{*this, 2.0f};
     geometry::Shape ShapeFor(const glm::mat4& localToWorld) const override;
-
-  private:
-    Parameters parameters() const override {
-        return {center->x, center->y, center->z, radius, height, 0, 0};
-    }
 };
 
 } // namespace platform

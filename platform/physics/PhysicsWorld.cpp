@@ -140,9 +140,8 @@ struct PhysicsWorld::Pair {
 
 struct PhysicsWorld::State {
     static constexpr size_t kNoBody = SIZE_MAX;
-    // The fields every step reads for every collider fill the first cache line, and those
-    // Refresh compares the second; the scans over all slots are bound by memory, not
-    // arithmetic.
+    // The fields every step reads for every collider fill the first cache line; the scans over
+    // many slots are bound by memory, not arithmetic.
     struct alignas(64) Slot {
         Collider* collider = nullptr;
         uint64_t serial = 0; // registration order; 0 while the slot is free
@@ -159,7 +158,7 @@ struct PhysicsWorld::State {
         uint64_t worldVersion = 0; // of the collider's transform; 0 while never placed
         uint64_t bodyEpoch = 0, carrierEpoch = 0;
         uint64_t parentChanges = 0; // the engine's, when the body was found
-        Collider::Parameters parameters{};
+        bool written = false;       // a setting written since it was placed
         uint64_t rebodiedRound = 0; // the trigger round in which its body object last changed
         bool queued = false;        // in dirtySlots
         bool isBody = false;        // in bodySlots
@@ -216,7 +215,6 @@ struct PhysicsWorld::State {
     // As of the last refresh; a change makes the next one look at every collider, since each
     // may have a new body or be doomed.
     uint64_t seenCarrierEpoch = 0, seenBodyEpoch = 0, seenDestructions = 0;
-    bool doomSeen = true;
     bool partsStale = true; // bodyParts and bodyBalls are to be made again
 
     void MarkDirty(int index) {
@@ -231,6 +229,7 @@ struct PhysicsWorld::State {
         if (s.isBody == isBody) return;
         s.isBody = isBody;
         partsStale = true;
+        sweepStale = true;
         if (!isBody) {
             std::erase(bodySlots, index);
             return;
@@ -257,8 +256,8 @@ struct PhysicsWorld::State {
     }
 
     Grid grids[2];
-    std::array<uint32_t, 32>
-        ignoredLayers{};                     // per layer, the layers it makes no trigger pairs with
+    // Per layer, the layers it makes no trigger pairs with.
+    std::array<uint32_t, 32> ignoredLayers{};
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
     std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
@@ -275,7 +274,7 @@ struct PhysicsWorld::State {
     std::vector<Pair> nowPairs;   // this step's, while they are found
     std::vector<Pair> freshPairs; // with a collider placed anew, while found
     uint64_t triggerRound = 1;    // bumped as each step's pairs are settled
-    bool staticsPlaced = true;    // some static collider placed anew this round
+    bool allPairsAgain = true;    // every pair is looked for: a static placed anew, layers' rules
     uint64_t staticEpoch = 0;     // bumped whenever static geometry changes
     // Working storage kept from step to step, so a step allocates nothing once warmed up.
     struct Ball {
@@ -325,7 +324,7 @@ struct PhysicsWorld::State {
         bool placed;
     };
     std::vector<SweepEntry> sweep; // body slots by the low x of their boxes
-    std::vector<int> sweptSlots;   // the body slots `sweep` was made from
+    bool sweepStale = true;        // bodies came or went since `sweep` was sorted out
     uint32_t stamp = 0;
     bool dirty = true;
     bool heard = false; // the last pair delivered found a side taking its call-in
@@ -575,6 +574,7 @@ void PhysicsWorld::Register(Collider& collider) {
 }
 
 void PhysicsWorld::SettingsWritten(Collider& collider) {
+    state->slots[size_t(collider.slot)].written = true;
     state->MarkDirty(collider.slot);
 }
 
@@ -653,8 +653,7 @@ bool PhysicsWorld::Valid(int slot, uint64_t serial) const {
 geometry::Shape PhysicsWorld::CurrentShape(int slot) const {
     const State::Slot& s = state->slots[size_t(slot)];
     const Collider& c = *s.collider;
-    if (s.worldVersion == c.transform().WorldVersion() && s.parameters == c.parameters())
-        return s.shape;
+    if (s.worldVersion == c.transform().WorldVersion() && !s.written) return s.shape;
     return c.worldShape();
 }
 
@@ -678,10 +677,8 @@ void PhysicsWorld::Refresh() const {
             for (int index : st.watches[size_t(watch)].slots)
                 st.MarkDirty(index);
     const bool doomed = st.engine.AnyDestructionRequested();
-    const bool everyOne = !movesKept || doomed || st.doomSeen ||
-                          st.carrierEpoch != st.seenCarrierEpoch ||
+    const bool everyOne = !movesKept || doomed || st.carrierEpoch != st.seenCarrierEpoch ||
                           st.engine.destructionRequests() != st.seenDestructions;
-    st.doomSeen = doomed;
     st.seenCarrierEpoch = st.carrierEpoch;
     st.seenDestructions = st.engine.destructionRequests();
     if (st.seenBodyEpoch != st.bodyEpoch) {
@@ -731,11 +728,10 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
     State& st = *state;
     State::Slot& s = st.slots[size_t(index)];
     const Collider& c = *s.collider;
-    const Collider::Parameters parameters = c.parameters();
     const uint64_t worldVersion = c.transform().WorldVersion();
-    // A new layer counts as a new shape: layered queries and trigger pairs see it anew.
-    const bool reshaped = s.worldVersion != worldVersion || s.trigger != c.isTrigger ||
-                          s.parameters != parameters || s.layer != c.layer;
+    // Any setting written counts, the layer among them: layered queries and trigger pairs see
+    // the collider anew.
+    const bool reshaped = s.worldVersion != worldVersion || s.written;
     // The body found up the hierarchy stands while the carriers and every parent are as they
     // were. A new parent anywhere above gives the transform a new world version, so after a
     // change of parents elsewhere only colliders whose version moved look again. A body
@@ -763,7 +759,7 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
     if (reshaped) {
         if (s.trigger != c.isTrigger) st.partsStale = true;
         s.worldVersion = worldVersion;
-        s.parameters = parameters;
+        s.written = false;
         s.trigger = c.isTrigger;
         s.layer = c.layer;
         s.shape = c.ShapeFor(c.transform().LocalToWorldMatrix());
@@ -773,7 +769,7 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
     const bool same = !reshaped && s.bodyObject == bodyObject;
     if (!same) {
         s.placedRound = st.triggerRound;
-        if (s.grid >= 0 || (!s.bodyObject && !s.gone)) st.staticsPlaced = true;
+        if (s.grid >= 0 || (!s.bodyObject && !s.gone)) st.allPairsAgain = true;
     }
 
     const bool isStatic = !s.bodyObject && !s.gone;
@@ -981,7 +977,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
 void PhysicsWorld::UpdateTriggers() {
     State& st = *state;
     const uint64_t round = st.triggerRound;
-    const bool all = st.staticsPlaced;
+    const bool all = st.allPairsAgain;
     const auto placed = [&](int x) { return all || st.slots[size_t(x)].placedRound == round; };
     std::vector<Pair>& fresh = st.freshPairs;
     fresh.clear();
@@ -1010,9 +1006,9 @@ void PhysicsWorld::UpdateTriggers() {
     const auto byLowX = [](const State::SweepEntry& x, const State::SweepEntry& y) {
         return x.box.min.x < y.box.min.x;
     };
-    if (st.sweptSlots != st.bodySlots) {
+    if (st.sweepStale) {
         // Bodies came or went: the others keep their order, and the newcomers go at the end.
-        st.sweptSlots = st.bodySlots;
+        st.sweepStale = false;
         std::erase_if(sweep, [&](const State::SweepEntry& e) {
             State::Slot& s = st.slots[size_t(e.index)];
             if (!s.isBody || s.sweptRound == round) return true;
@@ -1046,7 +1042,7 @@ void PhysicsWorld::UpdateTriggers() {
                 consider(e.index, sweep[m].index);
     }
     st.triggerRound++;
-    st.staticsPlaced = false;
+    st.allPairsAgain = false;
 
     // This step's pairs from the last step's and the fresh ones in one pass: an old pair of
     // two unmoved colliders still there stays; any other stays only if found afresh. A stay
@@ -1299,7 +1295,7 @@ void PhysicsWorld::IgnoreLayerTriggers(int layerA, int layerB, bool ignore) {
     if (LayerTriggersIgnored(layerA, layerB) == ignore) return;
     state->ignoredLayers[a] ^= 1u << b;
     if (a != b) state->ignoredLayers[b] ^= 1u << a;
-    state->staticsPlaced = true; // every pair is looked at again
+    state->allPairsAgain = true; // every pair is looked at again
 }
 
 bool PhysicsWorld::LayerTriggersIgnored(int layerA, int layerB) const {

@@ -63,9 +63,7 @@ bool VirtualCamera::SearchInputs::operator==(const SearchInputs& o) const {
 
 glm::vec3 VirtualCamera::Unobstructed(glm::vec3 target, glm::vec3 wanted) const {
     if (!avoidObstacles) return wanted;
-    // A followed object standing still is seen from where it was, without its rays again. The
-    // physics world does not count a collider's layer changing alone as a change of the
-    // geometry; ours are set as the colliders are made.
+    // A followed object standing still is seen from where it was, without its rays again.
     const uint64_t geometry = engine().physics().staticGeometryVersion();
     const SearchInputs inputs{target, wanted, obstacleMargin, obstacleLayers};
     if (!searched || searchedGeometry != geometry || !(searchedInputs == inputs)) {

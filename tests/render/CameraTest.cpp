@@ -265,6 +265,8 @@ TEST(VirtualCamera, AskedAgainItSeesEveryChangeOfTheWalls) {
         {"the wall switched off", [&] { box->SetEnabled(false); }, false},
         {"the wall switched on", [&] { box->SetEnabled(true); }, true},
         {"the wall grows past the view", [&] { box->size.SetY(40); }, true},
+        {"the wall put on a layer the camera looks past", [&] { box->layer = 1; }, false},
+        {"the wall put back", [&] { box->layer = 0; }, true},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
