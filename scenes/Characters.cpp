@@ -86,6 +86,7 @@ PlayerScript* BuildPlayer(platform::Engine& engine, const PlayerTuning& tuning,
     model->AddComponent<AnimationHandle>();
     auto* trigger = model->AddComponent<platform::CapsuleCollider>();
     trigger->isTrigger = true;
+    trigger->layer = kDiggerLayer;
     trigger->radius = tuning.capsuleRadius + 0.1f;
     trigger->height = tuning.capsuleHeight;
     trigger->center = {0, tuning.capsuleHeight / 2, 0};

@@ -122,7 +122,8 @@ std::function<GameObject*(Engine&)> BoneTemplate(BoneID boneID, platform::Materi
 
 BonePool* BuildBonePool(Engine& engine, GameObject* parent, WorkPlace& workPlace, int count,
                         platform::MaterialRef boneMaterial, const BoneShape& shape) {
-    engine.physics().IgnoreLayerTriggers(kBoneLayer, kBoneLayer);
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != kDiggerLayer) engine.physics().IgnoreLayerTriggers(kBoneLayer, layer);
     auto* pool = engine.CreateObject("BonePool", parent)->AddComponent<BonePool>();
     pool->pref = BoneTemplate(workPlace.boneID, std::move(boneMaterial), shape);
     pool->count = count;

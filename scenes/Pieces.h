@@ -15,9 +15,11 @@ namespace scenes {
 
 // Collider layers: what stops characters but must not hide them from the camera.
 constexpr int kInvisibleWallLayer = 1;
-// The bones, which make no trigger pairs among themselves: nobody listens to bones touching,
-// and a pile of n bones would otherwise hold about n² pairs.
+// The bones, which make trigger pairs with the diggers' triggers only (the player's and the
+// workers'): nobody else listens to a bone touching something, and a pile of bones in a pit
+// would otherwise pair with every brick, floor and wall it lies against, and with itself.
 constexpr int kBoneLayer = 2;
+constexpr int kDiggerLayer = 3;
 
 // A box: solid unless told otherwise, drawn when given a material (its look is a child "Mesh"
 // scaled to the size, so the object's own scale stays 1 for its children).

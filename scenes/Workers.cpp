@@ -232,6 +232,7 @@ PlayerScript* BuildWorker(platform::Engine& engine, const WorkersTuning& t, Work
     model->AddComponent<AnimationHandle>();
     auto* trigger = model->AddComponent<platform::CapsuleCollider>();
     trigger->isTrigger = true;
+    trigger->layer = kDiggerLayer;
     // In the pit a worker walks at its bricks' middle height: its trigger reaches below the
     // floor, wide at the floor, so it touches the bones lying there.
     trigger->radius = 0.6f;
