@@ -122,8 +122,7 @@ std::function<GameObject*(Engine&)> BoneTemplate(BoneID boneID, platform::Materi
 
 BonePool* BuildBonePool(Engine& engine, GameObject* parent, WorkPlace& workPlace, int count,
                         platform::MaterialRef boneMaterial, const BoneShape& shape) {
-    for (int layer = 0; layer < 32; ++layer)
-        if (layer != kDiggerLayer) engine.physics().IgnoreLayerTriggers(kBoneLayer, layer);
+    IgnoreUnheardTriggers(engine.physics());
     auto* pool = engine.CreateObject("BonePool", parent)->AddComponent<BonePool>();
     pool->pref = BoneTemplate(workPlace.boneID, std::move(boneMaterial), shape);
     pool->count = count;

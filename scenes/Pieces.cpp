@@ -21,6 +21,14 @@ GameObject* Box(platform::Engine& engine, const char* name, GameObject* parent, 
     return o;
 }
 
+void IgnoreUnheardTriggers(platform::PhysicsWorld& physics) {
+    constexpr int kLayers = 32;
+    for (int layer = 0; layer < kLayers; ++layer) {
+        if (layer != kDiggerLayer) physics.IgnoreLayerTriggers(kBoneLayer, layer);
+        if (layer != kTicketLayer) physics.IgnoreLayerTriggers(kVisitorLayer, layer);
+    }
+}
+
 platform::BoxCollider* Trigger(platform::Engine& engine, const char* name, const char* tag,
                                GameObject* parent, glm::vec3 at, glm::vec3 size) {
     GameObject* o = engine.CreateObject(name, parent);

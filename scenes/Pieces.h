@@ -13,13 +13,18 @@ class Text;
 // Small pieces every builder uses.
 namespace scenes {
 
-// Collider layers: what stops characters but must not hide them from the camera.
-constexpr int kInvisibleWallLayer = 1;
-// The bones, which make trigger pairs with the diggers' triggers only (the player's and the
-// workers'): nobody else listens to a bone touching something, and a pile of bones in a pit
-// would otherwise pair with every brick, floor and wall it lies against, and with itself.
+// Collider layers.
+constexpr int kInvisibleWallLayer = 1; // stops characters, hides nothing from the camera
 constexpr int kBoneLayer = 2;
-constexpr int kDiggerLayer = 3;
+constexpr int kDiggerLayer = 3; // the player's and the workers' triggers
+constexpr int kVisitorLayer = 4;
+constexpr int kTicketLayer = 5; // the museum's entrance, where a visitor pays
+
+// Only the diggers' scripts and the entrance's listen to triggers, so bones pair with the
+// diggers alone and visitors with the entrance alone. Without it a pile of bones in a pit pairs
+// with itself and every brick, floor and wall it lies against, and each visitor with the island
+// zones it walks in, every step, for nobody.
+void IgnoreUnheardTriggers(platform::PhysicsWorld& physics);
 
 // A box: solid unless told otherwise, drawn when given a material (its look is a child "Mesh"
 // scaled to the size, so the object's own scale stays 1 for its children).

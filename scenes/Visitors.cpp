@@ -130,6 +130,7 @@ TicketManager* BuildDesk(platform::Engine& engine, const Museum& m, const Visito
     platform::BoxCollider* entrance =
         Trigger(engine, "Entrance", "Untagged", deskObject, door + glm::vec3(0, 1, 0),
                 {m.shape.doorWidth, 2, t.entranceDepth});
+    entrance->layer = kTicketLayer;
     entrance->gameObject().AddComponent<TicketEnter>()->ticketManager = desk;
     for (size_t i = 0; i < t.exits.size(); ++i)
         desk->exitPoint.push_back(Marker(engine, ("Exit " + std::to_string(i)).c_str(), deskObject,
@@ -145,6 +146,7 @@ void BuildPeople(platform::Engine& engine, const Museum& m, const VisitorsTuning
     auto* manager = group->AddComponent<AiManager>();
     manager->aiPoints = points;
     BuildPoints(engine, m, t, *points);
+    IgnoreUnheardTriggers(engine.physics());
     TicketManager* desk = BuildDesk(engine, m, t);
     for (int i = 0; i < t.count; ++i) {
         // In small groups beside the exits, so their first walk goes in through the door.
@@ -182,6 +184,7 @@ AiController* BuildVisitor(platform::Engine& engine, GameObject* parent, int ind
     body->useGravity = false;
     auto* trigger = root->AddComponent<platform::CapsuleCollider>();
     trigger->isTrigger = true;
+    trigger->layer = kVisitorLayer;
     trigger->radius = t.radius;
     trigger->height = t.height;
     trigger->center = {0, t.height / 2, 0};
