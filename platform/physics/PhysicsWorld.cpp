@@ -299,6 +299,7 @@ struct PhysicsWorld::State {
     struct GridChange {
         uint64_t epoch;
         glm::ivec3 lo, hi;
+        bool solid;
     };
     std::vector<GridChange> gridChanges;
     static constexpr size_t kGridChangesKept = 256;
@@ -308,13 +309,16 @@ struct PhysicsWorld::State {
         if (gridChanges.size() >= kGridChangesKept)
             gridChanges.erase(gridChanges.begin(), gridChanges.begin() + kGridChangesKept / 2);
         gridChanges.push_back({++gridEpoch, s.oversized ? glm::ivec3(-kAll) : s.cellMin,
-                               s.oversized ? glm::ivec3(kAll) : s.cellMax});
+                               s.oversized ? glm::ivec3(kAll) : s.cellMax, s.grid == kSolid});
     }
-    // Whether no grid change since `epoch` touched the cells lo..hi.
-    bool CellsUnchanged(uint64_t epoch, const glm::ivec3& lo, const glm::ivec3& hi) const {
+    // Whether no grid change since `epoch` touched the cells lo..hi (of the solid grid only,
+    // when `solidOnly`).
+    bool CellsUnchanged(uint64_t epoch, const glm::ivec3& lo, const glm::ivec3& hi,
+                        bool solidOnly = false) const {
         if (gridChanges.empty() || gridChanges.front().epoch > epoch + 1) return false;
         for (auto c = gridChanges.rbegin(); c != gridChanges.rend() && c->epoch > epoch; ++c)
-            if (glm::all(glm::lessThanEqual(c->lo, hi)) && glm::all(glm::lessThanEqual(lo, c->hi)))
+            if ((c->solid || !solidOnly) && glm::all(glm::lessThanEqual(c->lo, hi)) &&
+                glm::all(glm::lessThanEqual(lo, c->hi)))
                 return false;
         return true;
     }
@@ -827,10 +831,16 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     glm::vec3 pos = tr.position();
     glm::quat rot = tr.rotation();
     if (rb.sleeping) {
-        const bool disturbed = rb.velocity != glm::vec3(0.0f) ||
-                               rb.angularVelocity != glm::vec3(0.0f) || pos != rb.sleepPosition ||
-                               rot != rb.sleepRotation || rb.sleepEpoch != st.staticEpoch;
-        if (!disturbed) return;
+        const bool moved = rb.velocity != glm::vec3(0.0f) ||
+                           rb.angularVelocity != glm::vec3(0.0f) || pos != rb.sleepPosition ||
+                           rot != rb.sleepRotation;
+        // Static geometry that changed only away from it leaves it asleep.
+        if (!moved && rb.sleepEpoch != st.staticEpoch &&
+            st.CellsUnchanged(rb.sleepGridEpoch, rb.sleepCellMin, rb.sleepCellMax, true)) {
+            rb.sleepEpoch = st.staticEpoch;
+            rb.sleepGridEpoch = st.gridEpoch;
+        }
+        if (!moved && rb.sleepEpoch == st.staticEpoch) return;
         rb.WakeUp();
     }
 
@@ -967,6 +977,18 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         rb.sleepPosition = tr.position();
         rb.sleepRotation = tr.rotation();
         rb.sleepEpoch = st.staticEpoch;
+        rb.sleepGridEpoch = st.gridEpoch;
+        // The cells where a static change could reach it: its contact spheres, with room for
+        // the skin it keeps.
+        Aabb around{pos, pos};
+        for (const State::Ball& b : balls) {
+            const glm::vec3 c = pos + b.offset;
+            around.min = glm::min(around.min, c - glm::vec3(b.radius));
+            around.max = glm::max(around.max, c + glm::vec3(b.radius));
+        }
+        around = around.Expanded(2.0f * kBodySkin);
+        rb.sleepCellMin = CellOf(around.min);
+        rb.sleepCellMax = CellOf(around.max);
     }
 }
 

@@ -36,7 +36,10 @@ class Rigidbody : public Component {
     bool registered = false;
     bool sleeping = false;
     float restTime = 0.0f;
-    uint64_t sleepEpoch = 0; // static-geometry change count when it fell asleep
+    uint64_t sleepEpoch = 0;     // static-geometry change count when it fell asleep, or last
+                                 // found to have changed only away from it
+    uint64_t sleepGridEpoch = 0; // the world's grid change count as of sleepEpoch
+    glm::ivec3 sleepCellMin{0}, sleepCellMax{0}; // the cells near it as it fell asleep
     glm::vec3 sleepPosition{0.0f};
     glm::quat sleepRotation{1, 0, 0, 0};
 };

@@ -1,4 +1,6 @@
 #include "tests/physics/PhysicsFixture.h"
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -154,6 +156,43 @@ TEST(Rigidbody, OtherBodiesComingAndGoingLeaveSleepersAsleep) {
     EXPECT_NE(f.world().staticGeometryVersion(), relayered);
     f.Steps(1);
     EXPECT_FALSE(ball->isSleeping());
+}
+
+// A pit clearing a layer must not stir the bones lying on another island: a sleeper wakes for
+// static changes near it only.
+TEST(Rigidbody, OnlyStaticChangesNearASleeperWakeIt) {
+    PhysicsFixture f;
+    BoxCollider* here = f.Box("Here", {0, -0.5f, 0}, {4, 1, 4});
+    BoxCollider* there = f.Box("There", {40, -0.5f, 0}, {4, 1, 4});
+    Rigidbody* ball = f.Ball("Ball", {0, 0.5f, 0}, 0.1f);
+    Rigidbody* far = f.Ball("Far", {40, 0.5f, 0}, 0.1f);
+    f.Steps(100);
+    ASSERT_TRUE(ball->isSleeping());
+    ASSERT_TRUE(far->isSleeping());
+
+    there->gameObject().SetActive(false);
+    f.Steps(10);
+    EXPECT_TRUE(ball->isSleeping());
+    EXPECT_FALSE(far->isSleeping());
+    EXPECT_LT(far->transform().position().y, 0.0f);
+
+    // Moved, grown or appearing next to it, a solid wakes it.
+    const auto wokenBy = [&](const std::function<void()>& change) {
+        f.Steps(100);
+        EXPECT_TRUE(ball->isSleeping());
+        change();
+        f.Steps(1);
+        return !ball->isSleeping();
+    };
+    EXPECT_TRUE(wokenBy([&] { here->transform().localPosition = {0, -0.6f, 0}; }));
+    EXPECT_TRUE(wokenBy([&] { here->size = {4, 1.2f, 4}; }));
+    const glm::vec3 at = ball->transform().position();
+    EXPECT_TRUE(wokenBy([&] { f.Box("Wall", at, {1, 1, 1}); }));
+    f.Steps(20);
+    const glm::vec3 out = glm::abs(ball->transform().position() - at);
+    EXPECT_GE(std::max({out.x, out.y, out.z}), 0.59f); // pushed out of the wall
+    // A trigger changing beside it is no static geometry.
+    EXPECT_FALSE(wokenBy([&] { f.Box("Zone", ball->transform().position(), {1, 1, 1}, true); }));
 }
 
 TEST(Rigidbody, KinematicBodiesAreLeftWhereTheGamePutsThem) {
