@@ -258,6 +258,7 @@ struct PhysicsWorld::State {
     Grid grids[2];
     // Per layer, the layers it makes no trigger pairs with.
     std::array<uint32_t, 32> ignoredLayers{};
+    uint32_t staticLayers = 0;               // every layer a static collider was ever placed on
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
     std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
@@ -783,6 +784,7 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
         st.GridRemove(index);
         return;
     }
+    st.staticLayers |= 1u << (s.layer & 31);
     if (!same || s.grid != grid) {
         const glm::ivec3 lo = CellOf(s.box.min), hi = CellOf(s.box.max);
         const bool oversized = CellCount(lo, hi) > kMaxCellsPerCollider || !Finite(s.box);
@@ -1015,12 +1017,15 @@ void PhysicsWorld::UpdateTriggers() {
         else
             fresh.push_back({b.serial, a.serial, y, x});
     };
-    // Unless all are looked for, no static collider was placed anew.
-    for (int x : st.bodySlots)
-        if (placed(x))
-            st.NearStatics(st.slots[size_t(x)], [&](int y) {
+    // Unless all are looked for, no static collider was placed anew. A body on a layer that
+    // ignores every static's has no static to look at.
+    for (int x : st.bodySlots) {
+        State::Slot& s = st.slots[size_t(x)];
+        if (placed(x) && (st.staticLayers & ~st.ignoredLayers[size_t(s.layer & 31)]))
+            st.NearStatics(s, [&](int y) {
                 if (!st.slots[size_t(y)].gone) consider(x, y);
             });
+    }
     // Bodies against bodies: sweep along x, so only boxes overlapping there are looked at.
     // Bodies move little from step to step, so the last step's order, boxes updated, is
     // nearly sorted already.
