@@ -323,10 +323,15 @@ struct PhysicsWorld::State {
                 return false;
         return true;
     }
+    // What the sweep reads of each body slot, so pairs ruled out by layers or by being parts
+    // of one body read no slot.
     struct SweepEntry {
         Aabb box;
         int index;
         bool placed;
+        bool trigger = false;
+        uint32_t layerBit = 0, ignores = 0;
+        const GameObject* bodyObject = nullptr;
     };
     std::vector<SweepEntry> sweep; // body slots by the low x of their boxes
     bool sweepStale = true;        // bodies came or went since `sweep` was sorted out
@@ -1056,8 +1061,13 @@ void PhysicsWorld::UpdateTriggers() {
         }
     }
     for (State::SweepEntry& e : sweep) {
-        e.box = st.slots[size_t(e.index)].box;
+        const State::Slot& s = st.slots[size_t(e.index)];
+        e.box = s.box;
         e.placed = placed(e.index);
+        e.trigger = s.trigger;
+        e.layerBit = 1u << (s.layer & 31);
+        e.ignores = st.ignoredLayers[size_t(s.layer & 31)];
+        e.bodyObject = s.bodyObject;
     }
     for (size_t k = 1; k < sweep.size(); ++k)
         for (size_t m = k; m > 0 && byLowX(sweep[m], sweep[m - 1]); --m)
@@ -1065,7 +1075,9 @@ void PhysicsWorld::UpdateTriggers() {
     for (size_t k = 0; k < sweep.size(); ++k) {
         const State::SweepEntry& e = sweep[k];
         for (size_t m = k + 1; m < sweep.size() && sweep[m].box.min.x <= e.box.max.x; ++m)
-            if ((e.placed || sweep[m].placed) && e.box.Overlaps(sweep[m].box))
+            if ((e.placed || sweep[m].placed) && (e.trigger || sweep[m].trigger) &&
+                !(e.ignores & sweep[m].layerBit) && e.bodyObject != sweep[m].bodyObject &&
+                e.box.Overlaps(sweep[m].box))
                 consider(e.index, sweep[m].index);
     }
     st.triggerRound++;
