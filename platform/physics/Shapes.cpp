@@ -73,6 +73,12 @@ float NearestParameterToBox(const glm::vec3& a, const glm::vec3& d, const glm::v
             bestT = t;
         }
     }
+    // A piece's minimum found by round-off just inside it can come out above its end's.
+    for (const float t : {0.0f, 1.0f})
+        if (const float f = SquaredDistanceToBox(a + d * t, h); f < bestF) {
+            bestF = f;
+            bestT = t;
+        }
     // Inside the box the distance is flat zero; prefer the deepest point, which gives the
     // shortest way out.
     if (bestF <= 0.0f) {
@@ -145,6 +151,11 @@ bool BoxMeetsSegment(const Shape& box, const glm::vec3& p, const glm::vec3& q, f
     // out of it, so the answer is the same either way.
     const glm::vec3 margin = 1e-4f * (1.0f + h + glm::abs(d));
     if (radius >= 0.0f && glm::all(glm::lessThanEqual(glm::abs(a), h - margin))) return true;
+    // The search below never ends farther than the segment's ends: an end within reach settles
+    // it at once (a capsule standing among bricks touches most of them with its ends).
+    if (radius >= 0.0f &&
+        std::sqrt(std::min(SquaredDistanceToBox(a, h), SquaredDistanceToBox(a + d, h))) <= radius)
+        return true;
     float f;
     const float t = NearestParameterToBox(a, d, h, &f);
     if (f > 0.0f) return std::sqrt(f) <= radius;
