@@ -835,6 +835,10 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         rb.restTime = 0.0f;
         return;
     }
+    // A sleeper whose transform kept its world version is where it fell asleep.
+    if (rb.sleeping && rb.velocity == glm::vec3(0.0f) && rb.angularVelocity == glm::vec3(0.0f) &&
+        rb.sleepEpoch == st.staticEpoch && tr.WorldVersion() == rb.sleepWorldVersion)
+        return;
     glm::vec3 pos = tr.position();
     glm::quat rot = tr.rotation();
     if (rb.sleeping) {
@@ -983,6 +987,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         rb.angularVelocity = glm::vec3(0.0f);
         rb.sleepPosition = tr.position();
         rb.sleepRotation = tr.rotation();
+        rb.sleepWorldVersion = tr.WorldVersion();
         rb.sleepEpoch = st.staticEpoch;
         rb.sleepGridEpoch = st.gridEpoch;
         // The cells where a static change could reach it: its contact spheres, with room for

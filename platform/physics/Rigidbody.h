@@ -42,6 +42,7 @@ class Rigidbody : public Component {
     glm::ivec3 sleepCellMin{0}, sleepCellMax{0}; // the cells near it as it fell asleep
     glm::vec3 sleepPosition{0.0f};
     glm::quat sleepRotation{1, 0, 0, 0};
+    uint64_t sleepWorldVersion = 0; // of its transform as it fell asleep
 };
 
 } // namespace platform
