@@ -115,6 +115,7 @@ class Engine {
     uint64_t destructionRequests() const { return destroysRequested; }
     // The watch indices of the transforms moved since last taken (see Transform::watch), with
     // repeats; false when more were queued than kept, so any transform may have moved.
+    bool WatchedMovesKept() const { return !watchedMovesLost; }
     bool TakeWatchedMoves(std::vector<int32_t>& out) {
         out.swap(watchedMoves);
         watchedMoves.clear();

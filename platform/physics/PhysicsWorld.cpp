@@ -215,7 +215,8 @@ struct PhysicsWorld::State {
     // As of the last refresh; a change makes the next one look at every collider, since each
     // may have a new body or be doomed.
     uint64_t seenCarrierEpoch = 0, seenBodyEpoch = 0, seenDestructions = 0;
-    bool partsStale = true; // bodyParts and bodyBalls are to be made again
+    uint64_t seenParentChanges = 0; // the engine's, as of the last refresh
+    bool partsStale = true;         // bodyParts and bodyBalls are to be made again
 
     void MarkDirty(int index) {
         Slot& s = slots[size_t(index)];
@@ -711,6 +712,7 @@ void PhysicsWorld::Refresh() const {
         if (s.serial && !everyOne) Place(index, false);
     }
     st.dirtySlots.clear();
+    st.seenParentChanges = st.engine.parentChanges();
     if (st.partsStale) {
         st.bodyBalls.resize(st.bodies.size());
         st.bodyParts.resize(st.bodies.size());
@@ -730,6 +732,34 @@ void PhysicsWorld::Refresh() const {
         st.partsStale = false;
     }
     st.dirty = false;
+}
+
+// Places the moved colliders that are not bodies'; a body's stays queued for the next full
+// refresh (a step's or a query's), as it cannot change the static geometry. It can turn static
+// only after a change of carriers, bodies or parents, or a destruction: then, and whenever
+// registrations, settings or lost moves leave the world unsure, every collider is placed.
+void PhysicsWorld::RefreshStatics() const {
+    State& st = *state;
+    Engine& engine = st.engine;
+    if (st.dirty || !engine.WatchedMovesKept() || st.enabledBodiesEpoch != st.bodyEpoch ||
+        st.seenBodyEpoch != st.bodyEpoch || st.carrierEpoch != st.seenCarrierEpoch ||
+        engine.destructionRequests() != st.seenDestructions || engine.AnyDestructionRequested() ||
+        engine.parentChanges() != st.seenParentChanges) {
+        Refresh();
+        return;
+    }
+    engine.TakeWatchedMoves(st.moves);
+    for (int32_t watch : st.moves)
+        if (watch >= 0 && size_t(watch) < st.watches.size())
+            for (int index : st.watches[size_t(watch)].slots)
+                st.MarkDirty(index);
+    std::erase_if(st.dirtySlots, [&](int index) {
+        State::Slot& s = st.slots[size_t(index)];
+        if (s.isBody) return false;
+        s.queued = false;
+        if (s.serial) Place(index, false);
+        return true;
+    });
 }
 
 // One collider: its shape unless hierarchy, settings and bodies are as they were, its body,
@@ -1347,7 +1377,7 @@ bool PhysicsWorld::LayerTriggersIgnored(int layerA, int layerB) const {
 }
 
 uint64_t PhysicsWorld::staticGeometryVersion() const {
-    Refresh();
+    RefreshStatics();
     return state->staticEpoch;
 }
 

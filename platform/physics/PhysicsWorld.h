@@ -108,6 +108,7 @@ class PhysicsWorld {
     void RemoveCarrier(Component& body);
 
     void Refresh() const;
+    void RefreshStatics() const;
     void Place(int slot, bool everyOne) const;
     void Simulate(Rigidbody& body, size_t index, float dt);
     void UpdateTriggers();

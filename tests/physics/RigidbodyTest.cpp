@@ -195,6 +195,29 @@ TEST(Rigidbody, OnlyStaticChangesNearASleeperWakeIt) {
     EXPECT_FALSE(wokenBy([&] { f.Box("Zone", ball->transform().position(), {1, 1, 1}, true); }));
 }
 
+// Moved bodies' colliders wait for the step, as they cannot change the static geometry; one
+// taken out from under its body can, and does at once.
+TEST(Rigidbody, AColliderLeavingItsBodyIsStaticGeometryAtOnce) {
+    PhysicsFixture f;
+    f.Floor();
+    Rigidbody* ball = f.Ball("Ball", {0, 2, 0}, 0.1f);
+    ball->isKinematic = true;
+    BoxCollider* plate = f.Box("Plate", {0, 0, 0}, {1, 0.1f, 1}, false, &ball->gameObject());
+    f.Steps(1);
+    const uint64_t version = f.world().staticGeometryVersion();
+    ball->transform().localPosition = {1, 2, 0};
+    EXPECT_EQ(f.world().staticGeometryVersion(), version);
+
+    plate->gameObject().SetParent(nullptr);
+    const uint64_t unparented = f.world().staticGeometryVersion();
+    EXPECT_NE(unparented, version);
+    std::vector<geometry::Shape> shapes;
+    f.world().CollectStaticGeometry({{0.5f, 1.9f, -0.5f}, {1.5f, 2.1f, 0.5f}}, shapes);
+    EXPECT_EQ(shapes.size(), 1u);
+    plate->transform().localPosition = {5, 2, 0};
+    EXPECT_NE(f.world().staticGeometryVersion(), unparented);
+}
+
 TEST(Rigidbody, KinematicBodiesAreLeftWhereTheGamePutsThem) {
     PhysicsFixture f;
     f.Floor();
