@@ -67,11 +67,13 @@ void BoneScript::OnFrame() {
         return; // the magnet looks from the next frame on
     }
     // Only the player's own character pulls; workers take bones by touching them. The bones
-    // already flying count against the bag, so the pulls never overfill it.
+    // already flying count against the bag, so the pulls never overfill it. Most bones lie
+    // far from the player, so the distance is asked first.
     const PlayerScript* player = magnetTarget.Get();
-    if (!player || player->IsFull(MovingCount())) return;
+    if (!player) return;
     const glm::vec3 d = player->transform().position() - tr->position();
-    if (glm::dot(d, d) < magnetDistance * magnetDistance) StartPull();
+    if (glm::dot(d, d) < magnetDistance * magnetDistance && !player->IsFull(MovingCount()))
+        StartPull();
 }
 
 void BoneScript::StartPull() {
