@@ -67,11 +67,21 @@ void BoneScript::OnFrame() {
         return; // the magnet looks from the next frame on
     }
     // Only the player's own character pulls; workers take bones by touching them. The bones
-    // already flying count against the bag, so the pulls never overfill it.
+    // already flying count against the bag, so the pulls never overfill it. Most bones lie
+    // far from the player, so the distance is asked first, and a bone lying still far from a
+    // player standing still stays out of reach: the world versions tell that both placements
+    // are the ones measured.
     const PlayerScript* player = magnetTarget.Get();
-    if (!player || player->IsFull(MovingCount())) return;
+    if (!player) return;
+    const Placements now{player->transform().WorldVersion(), tr->WorldVersion(), magnetDistance};
+    if (now.player == farFrom.player && now.bone == farFrom.bone && now.reach == farFrom.reach)
+        return;
     const glm::vec3 d = player->transform().position() - tr->position();
-    if (glm::dot(d, d) < magnetDistance * magnetDistance) StartPull();
+    if (!(glm::dot(d, d) < magnetDistance * magnetDistance)) {
+        farFrom = now;
+        return;
+    }
+    if (!player->IsFull(MovingCount())) StartPull();
 }
 
 void BoneScript::StartPull() {

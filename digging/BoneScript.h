@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/RunReset.h"
 #include "platform/render/Render.h"
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -53,6 +54,11 @@ class BoneScript : public platform::Component {
     void OnFrame() override;
 
   private:
+    struct Placements {
+        uint64_t player = 0, bone = 0;
+        float reach = -1;
+    };
+    Placements farFrom; // when the magnet last found the player out of reach
     void StartPull();
     void Pull();
     void LeaveMoveBones();

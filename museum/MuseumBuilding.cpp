@@ -2,9 +2,12 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 void MuseumBuilding::OnStart() {
     fullScale.clear();
+    applied.clear();
     for (const Wing& wing : wings) {
         auto& scales = fullScale.emplace_back();
         for (const auto& part : wing.parts)
@@ -38,8 +41,13 @@ float MuseumBuilding::Raised(size_t wing) const {
 }
 
 void MuseumBuilding::Apply() {
+    applied.resize(fullScale.size(), std::numeric_limits<float>::quiet_NaN());
     for (size_t w = 0; w < wings.size() && w < fullScale.size(); ++w) {
         const float k = Raised(w);
+        // A wing that stands (or waits hidden) as last posed is left alone: writing its parts
+        // again would mark them all moved every frame.
+        if (!std::memcmp(&k, &applied[w], sizeof k)) continue;
+        applied[w] = k;
         // A little overshoot near the end, so the wing lands with a bounce.
         const float grow = k < 1 ? k + 0.15f * std::sin(k * 3.14159f) : 1;
         for (size_t i = 0; i < wings[w].parts.size(); ++i) {

@@ -33,6 +33,7 @@ class MuseumBuilding : public platform::Component {
     int WingOf(const std::string& state) const;
     void Apply();
     std::vector<std::vector<glm::vec3>> fullScale;
+    std::vector<float> applied; // each wing's raise as its parts were last posed
     std::string playing;
     int current = 0;
     float t = 1e9f; // the museum as it starts stands complete

@@ -24,10 +24,11 @@ void WalkPose::OnFrame() {
     else
         phase = 0;
     const float s = std::sin(phase) * stride;
-    const glm::vec3 across(1, 0, 0);
-    if (leftLeg) leftLeg->transform.localRotation = glm::angleAxis(glm::radians(swing * s), across);
-    if (rightLeg)
-        rightLeg->transform.localRotation = glm::angleAxis(glm::radians(-swing * s), across);
+    // The legs swing opposite ways: the right leg's turn is the left one's inverse, which is
+    // what a turn by the negated angle gives, bit for bit (sine odd, cosine even).
+    const glm::quat left = glm::angleAxis(glm::radians(swing * s), glm::vec3(1, 0, 0));
+    if (leftLeg) leftLeg->transform.localRotation = left;
+    if (rightLeg) rightLeg->transform.localRotation = glm::quat(left.w, -left.x, -left.y, -left.z);
     if (body)
         body->transform.localPosition.SetY(bodyHeight + bob * stride * std::abs(std::cos(phase)));
 }

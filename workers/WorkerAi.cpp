@@ -151,7 +151,9 @@ void PlayerScript::MoveAI() {
     // The car places its rider every frame until it arrives.
     if (inElevator) return;
     if (myWorkPlace) FollowMovingTarget(*this, *myWorkPlace);
-    const glm::vec3 to = moveTarget - transform().position();
+    platform::Transform& t = transform();
+    const glm::vec3 at = t.position();
+    const glm::vec3 to = moveTarget - at;
     const float length = glm::length(to);
     moveDirection = length > 0.00001f ? to / length : glm::vec3(0.0f);
     if (!myWorkPlace) return;
@@ -167,8 +169,7 @@ void PlayerScript::MoveAI() {
 
     if (inLadder || !isMoving) return;
     const float boost = GameManager::instance && GameManager::instance->speedEffect ? speedUp : 1;
-    platform::Transform& t = transform();
-    t.SetPosition(t.position() + moveDirection * engine().time.deltaTime * moveSpeed * boost);
+    t.SetPosition(at + moveDirection * engine().time.deltaTime * moveSpeed * boost);
     const glm::vec3 left = moveTarget - t.position();
     if (glm::dot(left, left) <= kArrived) {
         switch (currentAction) {

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 namespace platform {
@@ -41,7 +42,12 @@ void NavMeshAgent::OnFrame() {
         placedAt = at;
     }
     if (turn) {
-        const glm::quat to = LookRotation(heading);
+        // Compared bit for bit, so a -0 is not taken for a +0.
+        if (std::memcmp(&heading, &lookHeading, sizeof heading)) {
+            look = LookRotation(heading);
+            lookHeading = heading;
+        }
+        const glm::quat to = look;
         const float angle =
             glm::degrees(2 * std::acos(std::min(std::abs(glm::dot(from, to)), 1.0f)));
         const float step = angularSpeed * engine().time.deltaTime;

@@ -3,6 +3,7 @@
 #include "platform/navigation/Navigation.h"
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 
 namespace platform {
@@ -40,6 +41,10 @@ class NavMeshAgent : public Component {
     static constexpr float kNotFaced = std::numeric_limits<float>::quiet_NaN();
     uint64_t placedVersion = 0;
     glm::vec3 placedAt{kNotFaced}, facedHeading{kNotFaced};
+    // The crowd keeps a velocity over several frames of its slower step, so the way to face
+    // is often the one of the frame before.
+    glm::vec3 lookHeading{kNotFaced};
+    glm::quat look{1, 0, 0, 0};
 };
 
 } // namespace platform

@@ -97,6 +97,36 @@ TEST_F(Bones, LaunchNeverPointsDownAndSpinsWithItsVelocity) {
     EXPECT_TRUE(sideways);
 }
 
+// A bone the magnet found out of reach is pulled as soon as it is in reach again, whichever
+// way that comes about.
+TEST_F(Bones, AFarBoneIsPulledOnceInReach) {
+    StopCollecting();
+    struct Case {
+        const char* how;
+        std::function<void(Bones&, BoneScript&)> reach;
+    };
+    const Case cases[] = {
+        {"the player comes",
+         [](Bones& f, BoneScript& b) {
+             f.player->transform().SetPosition(b.transform().position() + glm::vec3(2, 0, 0));
+         }},
+        {"the bone is moved",
+         [](Bones& f, BoneScript& b) {
+             b.SetPosition(f.player->transform().position() + glm::vec3(0, 0.3f, 2));
+         }},
+        {"the magnet grows", [](Bones&, BoneScript& b) { b.magnetDistance = 100; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        BoneScript* b = Lay(player->transform().position() + glm::vec3(-12, 0, 0));
+        ASSERT_FALSE(PulledWithin(b, 1));
+        c.reach(*this, *b);
+        EXPECT_TRUE(PulledWithin(b, 2 * kStep));
+        b->SetActive(false);
+        b->magnetDistance = 4;
+    }
+}
+
 TEST_F(Bones, MagnetCountsBonesInFlightAgainstTheBag) {
     struct Case {
         int inBag, pulled;

@@ -187,4 +187,24 @@ TEST(NavMeshAgent, ItsObjectFollowsTheAgentWhileEnabled) {
     EXPECT_EQ(engine.navigation().agentCount(), 1) << "back on the floor where it stood";
 }
 
+// A walker faces the way it walks, level, and turns round when sent back the way it came.
+TEST(NavMeshAgent, TurnsToFaceTheWayItWalks) {
+    Engine engine;
+    ASSERT_TRUE(engine.navigation().Bake(Hall(), nullptr));
+    GameObject* walker = engine.CreateObject("Visitor");
+    walker->transform.localPosition = {-8, 0, 3};
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    const auto facing = [&](glm::vec3 way) { return glm::dot(walker->transform.forward(), way); };
+    ASSERT_TRUE(agent->SetDestination({8, 0, 3}));
+    for (int i = 0; i < 60; ++i)
+        engine.RunFrame(1.0 / 60);
+    EXPECT_GT(facing({1, 0, 0}), 0.99f);
+    EXPECT_NEAR(walker->transform.up().y, 1.0f, 1e-5f);
+    ASSERT_TRUE(agent->SetDestination({-8, 0, 3}));
+    for (int i = 0; i < 60; ++i)
+        engine.RunFrame(1.0 / 60);
+    EXPECT_GT(facing({-1, 0, 0}), 0.99f);
+    EXPECT_NEAR(walker->transform.up().y, 1.0f, 1e-5f);
+}
+
 } // namespace
