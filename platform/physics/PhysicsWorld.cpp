@@ -259,7 +259,13 @@ struct PhysicsWorld::State {
     Grid grids[2];
     // Per layer, the layers it makes no trigger pairs with.
     std::array<uint32_t, 32> ignoredLayers{};
-    uint32_t staticLayers = 0;               // every layer a static collider was ever placed on
+    uint32_t staticLayers = 0; // every layer a static collider was ever placed on
+    uint32_t bodyLayers = 0;   // every layer a body's collider was ever placed on
+    // Whether a body's collider on `layer` may pair with another body's: the sweep leaves out
+    // the others.
+    bool SweepsWithBodies(int layer) const {
+        return (bodyLayers & ~ignoredLayers[size_t(layer & 31)]) != 0;
+    }
     std::vector<int> bodySlots;              // slots with a body, by serial
     std::vector<std::vector<int>> bodyBalls; // per entry of `bodies`: its solid colliders
     std::vector<std::vector<int>> bodyParts; // per entry of `bodies`: all its colliders
@@ -796,6 +802,7 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
         s.bodyAt = bodyAt;
         s.body = s.bodyAt != State::kNoBody ? st.bodies[s.bodyAt] : nullptr;
     }
+    const int layerBefore = s.layer;
     if (reshaped) {
         if (s.trigger != c.isTrigger) st.partsStale = true;
         s.worldVersion = worldVersion;
@@ -815,6 +822,12 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
     const bool isStatic = !s.bodyObject && !s.gone;
     const int grid = !isStatic ? -1 : c.isTrigger ? State::kTrigger : State::kSolid;
     st.SetBody(index, !isStatic && !s.gone);
+    if (s.isBody) {
+        // Which bodies the sweep holds depends on their layers.
+        const uint32_t bit = 1u << (s.layer & 31);
+        if (!(st.bodyLayers & bit) || s.layer != layerBefore) st.sweepStale = true;
+        st.bodyLayers |= bit;
+    }
     if (grid < 0) {
         st.GridRemove(index);
         return;
@@ -1078,13 +1091,14 @@ void PhysicsWorld::UpdateTriggers() {
         st.sweepStale = false;
         std::erase_if(sweep, [&](const State::SweepEntry& e) {
             State::Slot& s = st.slots[size_t(e.index)];
-            if (!s.isBody || s.sweptRound == round) return true;
+            if (!s.isBody || s.sweptRound == round || !st.SweepsWithBodies(s.layer)) return true;
             s.sweptRound = round;
             return false;
         });
         const size_t kept = sweep.size();
         for (int x : st.bodySlots)
-            if (st.slots[size_t(x)].sweptRound != round) {
+            if (st.slots[size_t(x)].sweptRound != round &&
+                st.SweepsWithBodies(st.slots[size_t(x)].layer)) {
                 st.slots[size_t(x)].sweptRound = round;
                 sweep.push_back({Aabb{}, x, false});
             }
@@ -1370,6 +1384,7 @@ void PhysicsWorld::IgnoreLayerTriggers(int layerA, int layerB, bool ignore) {
     state->ignoredLayers[a] ^= 1u << b;
     if (a != b) state->ignoredLayers[b] ^= 1u << a;
     state->allPairsAgain = true; // every pair is looked at again
+    state->sweepStale = true;    // with bodies the sweep may have left out
 }
 
 bool PhysicsWorld::LayerTriggersIgnored(int layerA, int layerB) const {

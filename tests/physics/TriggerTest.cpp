@@ -457,6 +457,33 @@ TEST(Triggers, EveryChangeBetweenStepsIsSeen) {
     }
 }
 
+// Bodies whose layer ignores every body's are left out of the bodies' sweep; a new layer among
+// the bodies, a layer written or a rule changed brings them back.
+TEST(Triggers, ABodyLeftOutByItsLayerPairsOnceItsLayerOrTheRulesAllowIt) {
+    const auto pair = [](bool byLayer) {
+        PhysicsFixture f;
+        for (int layer = 0; layer < 32; ++layer)
+            if (layer != 5) f.world().IgnoreLayerTriggers(4, layer);
+        SphereCollider* a = f.Sphere("A", {0, 0, 0}, 0.5f, true);
+        SphereCollider* b = f.Sphere("B", {0.5f, 0, 0}, 0.5f, true);
+        for (SphereCollider* s : {a, b}) {
+            Kinematic(&s->gameObject());
+            s->layer = 4;
+        }
+        f.Log(&a->gameObject(), "a");
+        f.Steps(2);
+        EXPECT_THAT(f.log, IsEmpty());
+        if (byLayer)
+            b->layer = 5;
+        else
+            f.world().IgnoreLayerTriggers(4, 4, false);
+        f.Steps(1);
+        return f.log;
+    };
+    EXPECT_THAT(pair(true), ElementsAre("a.enter:B"));
+    EXPECT_THAT(pair(false), ElementsAre("a.enter:B"));
+}
+
 TEST(Triggers, LayersThatIgnoreEachOtherMakeNoPairs) {
     PhysicsFixture f;
     f.world().IgnoreLayerTriggers(2, 2);
