@@ -21,7 +21,8 @@ inline glm::mat4 Compose(const glm::vec3& t, const glm::quat& q, const glm::vec3
     m[0] = (((e0 * r[0].x + e1 * r[0].y) + e2 * r[0].z) + zeros) * s.x;
     m[1] = (((e0 * r[1].x + e1 * r[1].y) + e2 * r[1].z) + zeros) * s.y;
     m[2] = (((e0 * r[2].x + e1 * r[2].y) + e2 * r[2].z) + zeros) * s.z;
-    // The rotation's last column is (0, 0, 0, 1): it keeps the translation as it is.
+    // The rotation's last column is (0, 0, 0, 1): the product adds +0s to the translation,
+    // whose entries are never -0, so it keeps it as it is.
     m[3] = translation;
     return m;
 }

@@ -76,7 +76,8 @@ class Transform {
         glm::mat4 matrix{1.0f}, inverse{1.0f};
     };
     const glm::mat4& WorldToLocalMatrix() const;
-    // Children turned in the world undo it; kept, as their parent often stands still.
+    // The inverse of the world turn, which children turned in the world apply; kept, as a
+    // parent often stands still while its children turn.
     const glm::quat& InverseRotation() const;
 
     GameObject& owner;
