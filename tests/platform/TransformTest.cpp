@@ -239,6 +239,31 @@ TEST_F(TransformTest, DerivedValuesAreGlmsBitForBit) {
     }
 }
 
+// Every pattern of signed zeros a turn, a place and a mirror can make in the local matrix.
+TEST_F(TransformTest, LocalMatrixKeepsGlmsSignsOfZero) {
+    const float turns[] = {-0.0f, 0.0f, 0.6f, -0.8f};
+    const float places[] = {-0.0f, 0.0f, -2.0f, 3.0f};
+    Transform& t = child->transform;
+    int differing = 0;
+    // Each pair of bits of i picks one component; the top bit picks the mirror.
+    for (int i = 0; i < 1 << 15; ++i) {
+        const auto pick = [i](const float* from, int component) {
+            return from[i >> 2 * component & 3];
+        };
+        t.localRotation = glm::quat(pick(turns, 0), pick(turns, 1), pick(turns, 2), pick(turns, 3));
+        t.localPosition = {pick(places, 4), pick(places, 5), pick(places, 6)};
+        t.localScale = i >> 14 ? glm::vec3(-0.5f, 1, -0.5f) : glm::vec3(1);
+        if (!SameBits(t.LocalMatrix(), GlmLocal(t)) && !differing++) {
+            const glm::quat& q = t.localRotation.get();
+            const glm::vec3& p = t.localPosition.get();
+            ADD_FAILURE() << "first at turn (" << q.w << ", " << q.x << ", " << q.y << ", " << q.z
+                          << "), place (" << p.x << ", " << p.y << ", " << p.z << "), scale "
+                          << t.localScale->x;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(TransformTest, SetParentRefusesCycles) {
     child->SetParent(child);
     parent->SetParent(child);
