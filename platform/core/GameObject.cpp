@@ -40,7 +40,7 @@ uint64_t Transform::WorldVersion() const {
         uint32_t x[sizeof a / sizeof(uint32_t)], y[sizeof x / sizeof(uint32_t)];
         std::memcpy(x, &a, sizeof a);
         std::memcpy(y, &b, sizeof b);
-        uint32_t differ = 0; // no early exit: the values are a few words
+        uint32_t differ = 0; // word by word, inline: memcmp was a call for the 12-byte vectors
         for (size_t i = 0; i < std::size(x); ++i)
             differ |= x[i] ^ y[i];
         return !differ;
