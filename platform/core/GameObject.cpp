@@ -1,9 +1,10 @@
 #include "platform/core/GameObject.h"
+#include "platform/core/AffineMath.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include <algorithm>
 #include <cstring>
-#include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 namespace platform {
 
@@ -13,9 +14,7 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition.get());
-    m *= glm::mat4_cast(localRotation.get());
-    return glm::scale(m, localScale.get());
+    return affine::Compose(localPosition, localRotation, localScale);
 }
 
 void Transform::Moved() {
@@ -36,12 +35,21 @@ uint64_t Transform::WorldVersion() const {
     derived.moved = false;
     // Compared bit for bit: the matrix is a function of these bits (-0 and NaN included). A
     // write of the same values leaves the version as it was.
-    const auto same = [](const auto& a, const auto& b) { return !std::memcmp(&a, &b, sizeof a); };
+    const auto same = [](const auto& a, const auto& b) {
+        static_assert(sizeof a % sizeof(uint32_t) == 0);
+        uint32_t x[sizeof a / sizeof(uint32_t)], y[sizeof x / sizeof(uint32_t)];
+        std::memcpy(x, &a, sizeof a);
+        std::memcpy(y, &b, sizeof b);
+        uint32_t differ = 0; // word by word, inline: memcmp was a call for the 12-byte vectors
+        for (size_t i = 0; i < std::size(x); ++i)
+            differ |= x[i] ^ y[i];
+        return !differ;
+    };
     if (derived.version && derived.parent == p && derived.parentVersion == parentVersion &&
         same(derived.position, localPosition.get()) &&
         same(derived.rotation, localRotation.get()) && same(derived.scale, localScale.get()))
         return derived.version;
-    derived.matrix = p ? p->derived.matrix * LocalMatrix() : LocalMatrix();
+    derived.matrix = p ? affine::Product(p->derived.matrix, LocalMatrix()) : LocalMatrix();
     derived.position = localPosition;
     derived.rotation = localRotation;
     derived.scale = localScale;
@@ -56,7 +64,7 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return derived.matrix;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const {
+const glm::mat4& Transform::WorldToLocalMatrix() const {
     const uint64_t version = WorldVersion();
     if (derived.inverseVersion != version) {
         derived.inverse = glm::inverse(derived.matrix);
@@ -87,7 +95,16 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = parent();
-    localRotation = p ? glm::inverse(p->rotation()) * world : world;
+    localRotation = p ? p->InverseRotation() * world : world;
+}
+
+const glm::quat& Transform::InverseRotation() const {
+    const glm::quat world = rotation();
+    if (derived.inverseRotationVersion != derived.version) {
+        derived.inverseRotation = glm::inverse(world);
+        derived.inverseRotationVersion = derived.version;
+    }
+    return derived.inverseRotation;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -96,11 +113,12 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+    WorldVersion();
+    return affine::Point(derived.matrix, local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+    return affine::Point(WorldToLocalMatrix(), world);
 }
 
 GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(engine) {}

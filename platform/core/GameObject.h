@@ -70,12 +70,15 @@ class Transform {
         const Transform* parent = nullptr;
         uint64_t parentVersion = 0;
         uint64_t version = 0; // 0: not derived yet
-        uint64_t inverseVersion = 0, rotationVersion = 0;
+        uint64_t inverseVersion = 0, rotationVersion = 0, inverseRotationVersion = 0;
         bool moved = true; // then every transform below is marked moved too
-        glm::quat rotationInWorld{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat rotationInWorld{1.0f, 0.0f, 0.0f, 0.0f}, inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat4 matrix{1.0f}, inverse{1.0f};
     };
-    glm::mat4 WorldToLocalMatrix() const;
+    const glm::mat4& WorldToLocalMatrix() const;
+    // The inverse of the world turn, which children turned in the world apply; kept, as a
+    // parent often stands still while its children turn.
+    const glm::quat& InverseRotation() const;
 
     GameObject& owner;
     mutable World derived;

@@ -1,6 +1,7 @@
 #include "tests/platform/EngineFixture.h"
 #include <cstring>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <vector>
@@ -22,6 +23,23 @@ glm::quat AroundY(float degrees) {
 }
 glm::quat AroundX(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
+}
+
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The matrices as glm forms them; the game's state hash depends on every bit of them.
+glm::mat4 GlmLocal(const Transform& t) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition.get());
+    m *= glm::mat4_cast(t.localRotation.get());
+    return glm::scale(m, t.localScale.get());
+}
+glm::mat4 GlmWorld(const Transform& t) {
+    return t.parent() ? GlmWorld(*t.parent()) * GlmLocal(t) : GlmLocal(t);
+}
+glm::quat GlmRotation(const Transform& t) {
+    return t.parent() ? GlmRotation(*t.parent()) * t.localRotation.get() : t.localRotation.get();
 }
 
 struct TransformTest : testing_support::EngineFixture, ::testing::Test {
@@ -148,6 +166,102 @@ TEST_F(TransformTest, RewritingTheSameValuesKeepsTheWorldVersion) {
     EXPECT_TRUE(child->transform.moved());
     EXPECT_EQ(child->transform.WorldVersion(), before);
     EXPECT_FALSE(child->transform.moved());
+}
+
+// Signed zeros, mirrors, uneven scale under a turn, exact half turns: what is derived matches
+// glm's own products bit for bit, a -0 included, and the round trips hold.
+TEST_F(TransformTest, DerivedValuesAreGlmsBitForBit) {
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    struct Case {
+        const char* what;
+        Pose parent, child;
+    };
+    const glm::quat undone = glm::conjugate(glm::quat(1, 0, 0, 0)); // (1, -0, -0, -0)
+    const glm::quat halfTurnY(0, 0, 1, 0);
+    // Turns x to (-0.6, -0.8, -0): a column whose every entry has the sign bit set.
+    const glm::quat negativeColumn(-0.4472136f, -0.0f, -0.0f, 0.8944272f);
+    const Case cases[] = {
+        {"signed zeros everywhere",
+         {{-0.0f, -0.0f, -0.0f}, undone, {1, 1, 1}},
+         {{-0.0f, -0.0f, 0}, glm::quat(1, 0, -0.0f, -0.0f), {-1, 1, 1}}},
+        {"mirrored parent",
+         {{-3, 0, 2}, AroundY(30), {-1, 1, 1}},
+         {{0, -0.0f, 1}, halfTurnY, {1, 2, 1}}},
+        {"uneven scale under a turn",
+         {{1, -2, 0}, AroundX(45) * AroundY(-60), {2, 0.5f, 3}},
+         {{0.25f, 0, -1}, AroundY(90), {1, -1, 0.5f}}},
+        {"half turns with exact zeros",
+         {{0, 0, 0}, halfTurnY, {-2, -2, -2}},
+         {{-0.0f, 4, -0.0f}, glm::quat(0, 1, 0, 0), {0.5f, 0.5f, 0.5f}}},
+        {"a column of negative entries",
+         {{-1, 2, -4}, negativeColumn, {1, 1, 1}},
+         {{1, 1, 1}, negativeColumn, {2, 1, 1}}},
+        {"unnormalised turn",
+         {{5, 5, -5}, glm::quat(2, 0, 1, 0), {1, 1, 1}},
+         {{1, 1, 1}, AroundX(-90), {3, 1, 1}}},
+    };
+    const glm::vec3 points[] = {{0, 0, 0}, {-0.0f, 1.5f, -0.0f}, {2, -3, 0.125f}};
+    for (const Case& c : cases) {
+        for (auto [object, pose] : {std::pair{parent, c.parent}, std::pair{child, c.child}}) {
+            object->transform.localPosition = pose.position;
+            object->transform.localRotation = pose.rotation;
+            object->transform.localScale = pose.scale;
+        }
+        const Transform& t = child->transform;
+        EXPECT_TRUE(SameBits(t.LocalMatrix(), GlmLocal(t))) << c.what;
+        const glm::mat4 world = GlmWorld(t);
+        EXPECT_TRUE(SameBits(t.LocalToWorldMatrix(), world)) << c.what;
+        EXPECT_TRUE(SameBits(t.rotation(), GlmRotation(t))) << c.what;
+        for (const glm::vec3& p : points) {
+            const glm::vec3 out = t.TransformPoint(p);
+            EXPECT_TRUE(SameBits(out, glm::vec3(world * glm::vec4(p, 1)))) << c.what;
+            const glm::vec3 back = t.InverseTransformPoint(p);
+            EXPECT_TRUE(SameBits(back, glm::vec3(glm::inverse(world) * glm::vec4(p, 1)))) << c.what;
+            ExpectNear(t.InverseTransformPoint(out), p);
+        }
+
+        const glm::vec3 target(-1, -0.0f, 2.5f);
+        child->transform.SetPosition(target);
+        EXPECT_TRUE(
+            SameBits(t.localPosition.get(),
+                     glm::vec3(glm::inverse(GlmWorld(parent->transform)) * glm::vec4(target, 1))))
+            << c.what;
+        ExpectNear(t.position(), target);
+        const glm::quat turn = AroundY(20) * AroundX(-10);
+        child->transform.SetRotation(turn);
+        EXPECT_TRUE(
+            SameBits(t.localRotation.get(), glm::inverse(GlmRotation(parent->transform)) * turn))
+            << c.what;
+    }
+}
+
+// Every pattern of signed zeros a turn, a place and a mirror can make in the local matrix.
+TEST_F(TransformTest, LocalMatrixKeepsGlmsSignsOfZero) {
+    const float turns[] = {-0.0f, 0.0f, 0.6f, -0.8f};
+    const float places[] = {-0.0f, 0.0f, -2.0f, 3.0f};
+    Transform& t = child->transform;
+    int differing = 0;
+    // Each pair of bits of i picks one component; the top bit picks the mirror.
+    for (int i = 0; i < 1 << 15; ++i) {
+        const auto pick = [i](const float* from, int component) {
+            return from[i >> 2 * component & 3];
+        };
+        t.localRotation = glm::quat(pick(turns, 0), pick(turns, 1), pick(turns, 2), pick(turns, 3));
+        t.localPosition = {pick(places, 4), pick(places, 5), pick(places, 6)};
+        t.localScale = i >> 14 ? glm::vec3(-0.5f, 1, -0.5f) : glm::vec3(1);
+        if (!SameBits(t.LocalMatrix(), GlmLocal(t)) && !differing++) {
+            const glm::quat& q = t.localRotation.get();
+            const glm::vec3& p = t.localPosition.get();
+            ADD_FAILURE() << "first at turn (" << q.w << ", " << q.x << ", " << q.y << ", " << q.z
+                          << "), place (" << p.x << ", " << p.y << ", " << p.z << "), scale "
+                          << t.localScale->x;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(TransformTest, SetParentRefusesCycles) {
