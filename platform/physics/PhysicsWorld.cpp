@@ -1253,23 +1253,24 @@ void PhysicsWorld::Deliver(int kind, const Pair& pair) {
                  deaf.heard == target->componentsAttached()))
                 continue;
             state->heard = true;
-            // Indexed, as a call-in may add components.
+            // Indexed, as a call-in may add components. A component's unused marks are read
+            // once it has been told: its own call-in is what sets them.
+            uint8_t unused = 0xFF;
             for (size_t k = 0; k < target->components().size(); ++k) {
                 if (!stillValid()) return;
                 Component& c = *target->components()[k];
-                if (!Listens(c) || (c.unusedCallIns & callIn)) continue;
-                Collider& them = *state->slots[size_t(other)].collider;
-                checked = false;
-                if (kind == kEnter)
-                    c.OnTriggerEnter(them);
-                else if (kind == kStay)
-                    c.OnTriggerStay(them);
-                else
-                    c.OnTriggerExit(them);
+                if (Listens(c) && !(c.unusedCallIns & callIn)) {
+                    Collider& them = *state->slots[size_t(other)].collider;
+                    checked = false;
+                    if (kind == kEnter)
+                        c.OnTriggerEnter(them);
+                    else if (kind == kStay)
+                        c.OnTriggerStay(them);
+                    else
+                        c.OnTriggerExit(them);
+                }
+                unused &= target->components()[k]->unusedCallIns;
             }
-            uint8_t unused = 0xFF;
-            for (const auto& c : target->components())
-                unused &= c->unusedCallIns;
             // The call-ins may have taken the slot out of the world and handed it to another.
             if (State::Slot& s = state->slots[size_t(self)]; s.serial == selfSerial)
                 s.deaf[t] = {target, target->componentsAttached(), unused,
