@@ -242,15 +242,19 @@ template <class F> void Engine::ForEachTicking(int callIn, F&& call) {
     // Indexed: a call-in may create components, which are appended, or bring one back, which
     // JoinCallees places, moving the walk on if it lands before it.
     walkedCallees = &callees;
-    bool leave = false;
+    size_t leaving = 0;
     for (walkedAt = 0; walkedAt < callees.size(); ++walkedAt) {
         Component* c = callees[walkedAt];
-        if (c->isLive && c->wasStarted && !c->destroyPending && !DestructionRequested(*c->object))
+        const bool unused = c->unusedCallIns & callIn;
+        if (c->isLive && !unused && c->wasStarted && !c->destroyPending &&
+            !DestructionRequested(*c->object))
             call(*c);
-        leave = leave || !c->isLive || (c->unusedCallIns & callIn);
+        leaving += !c->isLive || unused;
     }
     walkedCallees = nullptr;
-    if (leave)
+    // Those that left stay listed until they are an eighth of the list: pooled objects come
+    // back within frames, and each drop and re-insert would cost a pass over the list.
+    if (leaving > 0 && leaving * 8 >= callees.size())
         std::erase_if(callees, [callIn](Component* c) {
             if (c->isLive && !(c->unusedCallIns & callIn)) return false;
             c->listedCallIns &= uint8_t(~callIn);

@@ -250,7 +250,8 @@ class Engine {
     // Per physics-step, frame and after-frame call-in: the created components, in creation
     // order, less those found to leave it to the base (which does nothing).
     // In creation order: every live component taking the call-in, and some that stopped
-    // being live since the list was last walked (most objects in a scene sit switched off).
+    // being live or were found unused, pruned once they are an eighth of the list (most
+    // objects in a scene sit switched off, pooled ones come and go every frame).
     std::vector<Component*> physicsStepCallees, frameCallees, afterFrameCallees;
     std::vector<Component*>* walkedCallees = nullptr; // the list being walked, and where
     size_t walkedAt = 0;
