@@ -396,7 +396,7 @@ uint64_t Engine::StartSequence(Component& owner, Sequence sequence) {
         return 0;
     }
     const uint64_t id = ++nextSequenceId;
-    sequences.push_back({id, &owner, owner.lifetime, sequence.Release(), 0, 0, 0});
+    sequences.push_back({id, &owner, owner.object, owner.lifetime, sequence.Release(), 0, 0, 0});
     ResumeSequence(sequences.back());
     return id;
 }
@@ -408,7 +408,7 @@ void Engine::StopSequences(const Component& owner, uint64_t id) {
 
 void Engine::StopSequencesOfTree(GameObject& object) {
     for (RunningSequence& s : sequences)
-        if (!s.stopped && s.ownerLife->alive && s.owner->object == &object) s.stopped = true;
+        if (s.object == &object && !s.stopped && s.ownerLife->alive) s.stopped = true;
 }
 
 bool Engine::WaitIsOver(const RunningSequence& s) const {

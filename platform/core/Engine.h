@@ -206,6 +206,7 @@ class Engine {
     struct RunningSequence {
         uint64_t id;
         Component* owner;
+        const GameObject* object; // the owner's, which never changes; read without the owner
         std::shared_ptr<const Lifetime> ownerLife;
         Sequence::Handle handle;
         double waitStartGame, waitStartReal;
