@@ -235,6 +235,10 @@ bool Engine::DestructionRequested(const GameObject& object) const {
     return AnyDestructionRequested() && DestroyRequested(object);
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 4;
+}
+
 template <class F> void Engine::ForEachTicking(int callIn, F&& call) {
     std::vector<Component*>& callees = callIn == Component::kPhysicsStepCallIn ? physicsStepCallees
                                        : callIn == Component::kFrameCallIn     ? frameCallees
@@ -244,6 +248,10 @@ template <class F> void Engine::ForEachTicking(int callIn, F&& call) {
     walkedCallees = &callees;
     size_t leaving = 0;
     for (walkedAt = 0; walkedAt < callees.size(); ++walkedAt) {
+        // Components lie all over the heap and most calls are short: fetching a few ahead
+        // hides the miss on each one's flags and table.
+        if (walkedAt + kPrefetchAhead < callees.size())
+            __builtin_prefetch(callees[walkedAt + kPrefetchAhead]);
         Component* c = callees[walkedAt];
         const bool unused = c->unusedCallIns & callIn;
         if (c->isLive && !unused && c->wasStarted && !c->destroyPending &&
