@@ -88,9 +88,28 @@ bool PlayerScript::PushingUp() const {
            joystickMovement->joystick->Vertical() > kPushUp;
 }
 
+BrickScript* PlayerScript::BrickOf(platform::Collider& other) {
+    const platform::Engine& e = engine();
+    const uint64_t attachments = platform::GameObject::componentsAttachedAnywhere();
+    if (knownParentChanges != e.parentChanges() || knownAttachments != attachments ||
+        knownDestructions != e.destructionRequests()) {
+        knownBricks.fill({});
+        knownParentChanges = e.parentChanges();
+        knownAttachments = attachments;
+        knownDestructions = e.destructionRequests();
+    }
+    // One slot per collider address: a digger meets a few dozen bricks before the layer goes.
+    const auto address = uint64_t(reinterpret_cast<uintptr_t>(&other));
+    KnownBrick& known = knownBricks[(address * 0x9E3779B97F4A7C15ull) >> 59];
+    if (known.collider != &other || !known.colliderLife->alive)
+        known = {&other, other.LifetimeToken(),
+                 other.gameObject().GetComponentInParent<BrickScript>()};
+    return known.brick;
+}
+
 void PlayerScript::DigBrick(platform::Collider& other, bool entering) {
     if (inLadder || exitLadder) return;
-    auto* brick = other.gameObject().GetComponentInParent<BrickScript>();
+    BrickScript* brick = BrickOf(other);
     if (!brick || !brick->active) return;
     if (anim) anim->SetTrigger("dig");
     brick->Break();

@@ -3,11 +3,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Ref.h"
+#include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
+#include <memory>
 
 class BagManager;
 class BoneDisplayer;
 class BoneScript;
+class BrickScript;
 class BrickManager;
 class ElevatorScript;
 class JoystickMovement;
@@ -140,6 +145,20 @@ class PlayerScript : public platform::Component {
     void ElevatorBottomContact(platform::GameObject& o);
     int CarriedForCapacity() const;
     void DigBrick(platform::Collider& other, bool entering);
+    BrickScript* BrickOf(platform::Collider& other);
+
+    // The brick above each collider met, kept while no parent changed, no component was
+    // attached and no destruction was requested anywhere: a digger stays on the same bricks
+    // step after step, and most of them cannot be dug yet.
+    struct KnownBrick {
+        const platform::Collider* collider;
+        std::shared_ptr<const platform::Lifetime> colliderLife;
+        BrickScript* brick;
+    };
+    std::array<KnownBrick, 32> knownBricks{};
+    uint64_t knownParentChanges = std::numeric_limits<uint64_t>::max();
+    uint64_t knownAttachments = std::numeric_limits<uint64_t>::max();
+    uint64_t knownDestructions = std::numeric_limits<uint64_t>::max();
 };
 
 // On the character's model: the dig animation's closing event resets the "dig" trigger.

@@ -235,6 +235,10 @@ bool Engine::DestructionRequested(const GameObject& object) const {
     return AnyDestructionRequested() && DestroyRequested(object);
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 4;
+}
+
 template <class F> void Engine::ForEachTicking(int callIn, F&& call) {
     std::vector<Component*>& callees = callIn == Component::kPhysicsStepCallIn ? physicsStepCallees
                                        : callIn == Component::kFrameCallIn     ? frameCallees
@@ -242,15 +246,23 @@ template <class F> void Engine::ForEachTicking(int callIn, F&& call) {
     // Indexed: a call-in may create components, which are appended, or bring one back, which
     // JoinCallees places, moving the walk on if it lands before it.
     walkedCallees = &callees;
-    bool leave = false;
+    size_t leaving = 0;
     for (walkedAt = 0; walkedAt < callees.size(); ++walkedAt) {
+        // Components lie all over the heap and most calls are short: fetching a few ahead
+        // hides the miss on each one's flags and table.
+        if (walkedAt + kPrefetchAhead < callees.size())
+            __builtin_prefetch(callees[walkedAt + kPrefetchAhead]);
         Component* c = callees[walkedAt];
-        if (c->isLive && c->wasStarted && !c->destroyPending && !DestructionRequested(*c->object))
+        const bool unused = c->unusedCallIns & callIn;
+        if (c->isLive && !unused && c->wasStarted && !c->destroyPending &&
+            !DestructionRequested(*c->object))
             call(*c);
-        leave = leave || !c->isLive || (c->unusedCallIns & callIn);
+        leaving += !c->isLive || unused;
     }
     walkedCallees = nullptr;
-    if (leave)
+    // Those that left stay listed until they are an eighth of the list: pooled objects come
+    // back within frames, and each drop and re-insert would cost a pass over the list.
+    if (leaving > 0 && leaving * 8 >= callees.size())
         std::erase_if(callees, [callIn](Component* c) {
             if (c->isLive && !(c->unusedCallIns & callIn)) return false;
             c->listedCallIns &= uint8_t(~callIn);
@@ -392,7 +404,7 @@ uint64_t Engine::StartSequence(Component& owner, Sequence sequence) {
         return 0;
     }
     const uint64_t id = ++nextSequenceId;
-    sequences.push_back({id, &owner, owner.lifetime, sequence.Release(), 0, 0, 0});
+    sequences.push_back({id, &owner, owner.object, owner.lifetime, sequence.Release(), 0, 0, 0});
     ResumeSequence(sequences.back());
     return id;
 }
@@ -404,7 +416,7 @@ void Engine::StopSequences(const Component& owner, uint64_t id) {
 
 void Engine::StopSequencesOfTree(GameObject& object) {
     for (RunningSequence& s : sequences)
-        if (!s.stopped && s.ownerLife->alive && s.owner->object == &object) s.stopped = true;
+        if (s.object == &object && !s.stopped && s.ownerLife->alive) s.stopped = true;
 }
 
 bool Engine::WaitIsOver(const RunningSequence& s) const {

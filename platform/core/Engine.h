@@ -206,6 +206,7 @@ class Engine {
     struct RunningSequence {
         uint64_t id;
         Component* owner;
+        const GameObject* object; // the owner's, which never changes; read without the owner
         std::shared_ptr<const Lifetime> ownerLife;
         Sequence::Handle handle;
         double waitStartGame, waitStartReal;
@@ -250,7 +251,8 @@ class Engine {
     // Per physics-step, frame and after-frame call-in: the created components, in creation
     // order, less those found to leave it to the base (which does nothing).
     // In creation order: every live component taking the call-in, and some that stopped
-    // being live since the list was last walked (most objects in a scene sit switched off).
+    // being live or were found unused, pruned once they are an eighth of the list (most
+    // objects in a scene sit switched off, pooled ones come and go every frame).
     std::vector<Component*> physicsStepCallees, frameCallees, afterFrameCallees;
     std::vector<Component*>* walkedCallees = nullptr; // the list being walked, and where
     size_t walkedAt = 0;

@@ -414,28 +414,54 @@ TEST_F(Lifecycle, UnusedCallInsAreSkippedWithoutChangingTheOrderOfTheRest) {
                               "a.frame", "b.frame", "d.frame", "b.after", "c.after", "e.after"}));
 }
 
+// Takes every per-frame call-in and logs none: enough of them keep the ones switched off
+// listed for a while, which must not change who is called, or in what order.
+class Quiet : public Component {
+  protected:
+    void OnPhysicsStep() override {}
+    void OnFrame() override {}
+    void OnAfterFrame() override {}
+};
+
 // Components switched off leave the per-frame walks; back on, they rejoin in creation order. One
 // switched back on during a walk is called there if it comes later, and nobody twice.
-TEST_F(Lifecycle, ComponentsSwitchedBackOnRejoinInCreationOrder) {
-    GameObject* o = engine.CreateObject("O");
-    Recorder* a = Add(o, "a");
-    Scripted* b = Add<Scripted>(o, "b");
-    Add(o, "c");
-    Recorder* d = Add(o, "d");
-    Frames(1);
-    a->SetEnabled(false);
-    d->SetEnabled(false);
-    Frames(1);
-    log.clear();
-    b->onFrame = [&](Scripted& self) {
-        a->SetEnabled(true);
-        d->SetEnabled(true);
-        self.onFrame = nullptr;
-    };
-    Frames(2);
-    EXPECT_EQ(NoSteps(), (Log{"b.frame", "a.enable", "d.enable", "c.frame", "d.frame", "a.after",
-                              "b.after", "c.after", "d.after", "a.frame", "b.frame", "c.frame",
-                              "d.frame", "a.after", "b.after", "c.after", "d.after"}));
+TEST(LifecycleRejoin, ComponentsSwitchedBackOnRejoinInCreationOrder) {
+    for (const int quiet : {0, 40}) {
+        testing_support::RecordingFixture f;
+        GameObject* o = f.engine.CreateObject("O");
+        Recorder* a = f.Add(o, "a");
+        Scripted* b = f.Add<Scripted>(o, "b");
+        Recorder* c = f.Add(o, "c");
+        Recorder* d = f.Add(o, "d");
+        for (int i = 0; i < quiet; ++i)
+            o->AddComponent<Quiet>();
+        f.Frames(1);
+        // Off and on again between two frames, as pooled objects go.
+        for (int frame = 0; frame < 3; ++frame) {
+            f.log.clear();
+            c->SetEnabled(false);
+            c->SetEnabled(true);
+            f.Frames(1);
+            EXPECT_EQ(f.NoSteps(), (Log{"c.disable", "c.enable", "a.frame", "b.frame", "c.frame",
+                                        "d.frame", "a.after", "b.after", "c.after", "d.after"}))
+                << quiet << " quiet, frame " << frame;
+        }
+        a->SetEnabled(false);
+        d->SetEnabled(false);
+        f.Frames(1);
+        f.log.clear();
+        b->onFrame = [&](Scripted& self) {
+            a->SetEnabled(true);
+            d->SetEnabled(true);
+            self.onFrame = nullptr;
+        };
+        f.Frames(2);
+        EXPECT_EQ(f.NoSteps(),
+                  (Log{"b.frame", "a.enable", "d.enable", "c.frame", "d.frame", "a.after",
+                       "b.after", "c.after", "d.after", "a.frame", "b.frame", "c.frame", "d.frame",
+                       "a.after", "b.after", "c.after", "d.after"}))
+            << quiet << " quiet";
+    }
 }
 
 // A type looked up on components whose dynamic types put it at different offsets, or lack it.

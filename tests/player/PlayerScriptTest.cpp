@@ -98,6 +98,47 @@ TEST_F(Player, DiggingBreaksCountsAndSoundsOnEnterOnly) {
     EXPECT_EQ(player->totalDig, 1);
 }
 
+// The brick a contact digs is the one above the collider now: a parent changed, a brick
+// attached or one destroyed since the collider was last met all count.
+TEST_F(Player, DigsTheBrickAboveTheColliderAsTheHierarchyIsNow) {
+    const auto brickObject = [&](const char* name, bool diggable) {
+        platform::GameObject* o = engine.CreateObject(name);
+        auto* brick = o->AddComponent<BrickScript>();
+        if (diggable) brick->Active();
+        return brick;
+    };
+    BrickScript* idle = brickObject("Idle", false);
+    BrickScript* moved = brickObject("MovedUnder", true);
+    platform::GameObject* movedZone = Zone("Brick", {0, 0.6f, 0});
+    movedZone->SetParent(&idle->gameObject());
+    platform::GameObject* bareZone = Zone("Brick", {0, 0.6f, 0});
+    BrickScript* outer = brickObject("Outer", true);
+    platform::GameObject* coveredZone = Zone("Brick", {0, 0.6f, 0});
+    coveredZone->SetParent(&outer->gameObject());
+    BrickScript* cover = coveredZone->AddComponent<BrickScript>(); // not diggable, found first
+    Frames(3);
+    ASSERT_EQ(player->totalDig, 0);
+
+    movedZone->SetParent(&moved->gameObject());
+    Frames(2);
+    EXPECT_TRUE(moved->breaked);
+    int digs = player->totalDig;
+    EXPECT_GT(digs, 0);
+
+    BrickScript* attached = bareZone->AddComponent<BrickScript>();
+    attached->Active();
+    Frames(2);
+    EXPECT_TRUE(attached->breaked);
+    EXPECT_GT(player->totalDig, digs);
+    digs = player->totalDig;
+
+    engine.Destroy(cover);
+    Frames(2);
+    EXPECT_TRUE(outer->breaked);
+    EXPECT_GT(player->totalDig, digs);
+    EXPECT_FALSE(idle->breaked);
+}
+
 TEST_F(Player, CollectingABoneAddsItsOwnKind) {
     save().bones1 = 1;
     BoneScript* b1 = Bone({0, 0.5f, 0});
