@@ -7,8 +7,10 @@
 #include <Recast.h>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -150,6 +152,7 @@ class RecastNavigation final : public Navigation {
         mesh = nullptr;
         clock.Reset();
         settling.assign(nav::kMaxAgents, false);
+        destinations.clear();
     }
 
     dtNavMesh* mesh = nullptr;
@@ -161,6 +164,15 @@ class RecastNavigation final : public Navigation {
     dtQueryFilter filter;
     NavCrowdClock clock;
     std::vector<bool> settling = std::vector<bool>(nav::kMaxAgents); // parked after the next step
+    // Where on the floor each destination asked for lies. Walkers are sent to the same few
+    // points over and over, and the floor only changes with a bake, so each is looked up once.
+    struct Destination {
+        glm::vec3 target, at;
+        dtPolyRef ref;
+    };
+    static constexpr size_t kDestinationsKept = 256;
+    std::vector<Destination> destinations;
+    bool NearestDestination(glm::vec3 target, dtPolyRef& ref, float out[3]);
 };
 
 bool RecastNavigation::Bake(const NavBakeInput& in, std::string* error) {
@@ -306,11 +318,31 @@ int RecastNavigation::AddAgent(glm::vec3 position, const NavAgentParams& p) {
     return agent;
 }
 
+bool RecastNavigation::NearestDestination(glm::vec3 target, dtPolyRef& ref, float out[3]) {
+    // Matched bit for bit (a nearby target may have another nearest point), inline: a call to
+    // compare each entry would cost more than the search it saves.
+    using Bits = std::array<uint32_t, 3>;
+    const Bits key = std::bit_cast<Bits>(target);
+    const auto same = [&](const Destination& d) { return std::bit_cast<Bits>(d.target) == key; };
+    auto known = std::find_if(destinations.begin(), destinations.end(), same);
+    if (known == destinations.end()) {
+        Destination d{target, glm::vec3(0.0f), 0};
+        if (!Nearest(target, d.ref, &d.at.x)) return false;
+        // Sent anywhere at all, the list would only grow; it starts over instead.
+        if (destinations.size() == kDestinationsKept) destinations.clear();
+        destinations.push_back(d);
+        known = destinations.end() - 1;
+    }
+    ref = known->ref;
+    std::memcpy(out, &known->at.x, sizeof known->at);
+    return true;
+}
+
 bool RecastNavigation::SetDestination(int agent, glm::vec3 target) {
     if (!Valid(agent)) return false;
     dtPolyRef ref = 0;
     float at[3];
-    if (!Nearest(target, ref, at)) return false;
+    if (!NearestDestination(target, ref, at)) return false;
     agents[size_t(agent)]->state = DT_CROWDAGENT_STATE_WALKING;
     settling[size_t(agent)] = false;
     return crowd->requestMoveTarget(agent, ref, at);
