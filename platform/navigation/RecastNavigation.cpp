@@ -6,8 +6,11 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -71,7 +74,7 @@ class RecastNavigation final : public Navigation {
         // is seen, between two crowd steps; the crowd's corridor follows it there in the next
         // step, after which it is parked.
         const glm::vec3 seen = Position(agent);
-        dtCrowdAgent* a = crowd->getEditableAgent(agent);
+        dtCrowdAgent* a = agents[size_t(agent)];
         a->state = DT_CROWDAGENT_STATE_WALKING;
         Halt(*a);
         std::memcpy(a->npos, &seen.x, sizeof(a->npos));
@@ -80,22 +83,22 @@ class RecastNavigation final : public Navigation {
     }
     void SetSpeed(int agent, float speed) override {
         if (!Valid(agent)) return;
-        dtCrowdAgentParams p = crowd->getAgent(agent)->params;
+        dtCrowdAgentParams p = agents[size_t(agent)]->params;
         p.maxSpeed = speed;
         crowd->updateAgentParameters(agent, &p);
     }
     glm::vec3 Position(int agent) const override {
         if (!Valid(agent)) return glm::vec3(0.0f);
-        return clock.Seen(agent, At(crowd->getAgent(agent)->npos));
+        return clock.Seen(agent, At(agents[size_t(agent)]->npos));
     }
     glm::vec3 Velocity(int agent) const override {
         if (!Valid(agent)) return glm::vec3(0.0f);
-        return At(crowd->getAgent(agent)->vel);
+        return At(agents[size_t(agent)]->vel);
     }
     void Step(float seconds) override {
         if (!crowd) return;
         clock.Advance(
-            seconds, [&](int i) { return At(crowd->getAgent(i)->npos); },
+            seconds, [&](int i) { return At(agents[size_t(i)]->npos); },
             [&](float step) {
                 crowd->update(step, nullptr);
                 ParkSettled();
@@ -104,8 +107,8 @@ class RecastNavigation final : public Navigation {
     int agentCount() const override {
         if (!crowd) return 0;
         int n = 0;
-        for (int i = 0; i < crowd->getAgentCount(); ++i)
-            n += crowd->getAgent(i)->active;
+        for (const dtCrowdAgent* a : agents)
+            n += a->active;
         return n;
     }
 
@@ -123,15 +126,14 @@ class RecastNavigation final : public Navigation {
         for (int i = 0; i < nav::kMaxAgents; ++i) {
             if (!settling[size_t(i)]) continue;
             settling[size_t(i)] = false;
-            dtCrowdAgent* a = crowd->getEditableAgent(i);
+            dtCrowdAgent* a = agents[size_t(i)];
             if (!a->active || a->targetState != DT_CROWDAGENT_TARGET_NONE) continue;
             a->state = DT_CROWDAGENT_STATE_INVALID;
             Halt(*a);
         }
     }
     bool Valid(int agent) const {
-        return crowd && agent >= 0 && agent < crowd->getAgentCount() &&
-               crowd->getAgent(agent)->active;
+        return crowd && agent >= 0 && agent < nav::kMaxAgents && agents[size_t(agent)]->active;
     }
     bool Nearest(glm::vec3 p, dtPolyRef& ref, float out[3]) const {
         const float at[3] = {p.x, p.y, p.z};
@@ -145,18 +147,32 @@ class RecastNavigation final : public Navigation {
         if (query) dtFreeNavMeshQuery(query);
         if (mesh) dtFreeNavMesh(mesh);
         crowd = nullptr;
+        agents.fill(nullptr);
         query = nullptr;
         mesh = nullptr;
         clock.Reset();
         settling.assign(nav::kMaxAgents, false);
+        destinations.clear();
     }
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
+    // The crowd's agents, looked up once: every visitor reads its own several times a frame,
+    // and each lookup would be a call into the shared library.
+    std::array<dtCrowdAgent*, nav::kMaxAgents> agents{};
     dtQueryFilter filter;
     NavCrowdClock clock;
     std::vector<bool> settling = std::vector<bool>(nav::kMaxAgents); // parked after the next step
+    // Where on the floor each destination asked for lies. Walkers are sent to the same few
+    // points over and over, and the floor only changes with a bake, so each is looked up once.
+    struct Destination {
+        glm::vec3 target, at;
+        dtPolyRef ref;
+    };
+    static constexpr size_t kDestinationsKept = 256;
+    std::vector<Destination> destinations;
+    bool NearestDestination(glm::vec3 target, dtPolyRef& ref, float out[3]);
 };
 
 bool RecastNavigation::Bake(const NavBakeInput& in, std::string* error) {
@@ -264,6 +280,9 @@ bool RecastNavigation::Build(const NavBakePlan& plan, std::string* error) {
     if (!query || dtStatusFailed(query->init(mesh, nav::kQueryNodes)) || !crowd ||
         !crowd->init(nav::kMaxAgents, CrowdRadius(c.agentRadius), mesh))
         return fail("out of memory for the crowd");
+    assert(crowd->getAgentCount() == nav::kMaxAgents);
+    for (int i = 0; i < nav::kMaxAgents; ++i)
+        agents[size_t(i)] = crowd->getEditableAgent(i);
     filter.setIncludeFlags(nav::kIncludeAll);
     filter.setExcludeFlags(0);
     dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(nav::kAvoidanceSlot);
@@ -299,12 +318,32 @@ int RecastNavigation::AddAgent(glm::vec3 position, const NavAgentParams& p) {
     return agent;
 }
 
+bool RecastNavigation::NearestDestination(glm::vec3 target, dtPolyRef& ref, float out[3]) {
+    // Matched bit for bit (a nearby target may have another nearest point), inline: a call to
+    // compare each entry would cost more than the search it saves.
+    using Bits = std::array<uint32_t, 3>;
+    const Bits key = std::bit_cast<Bits>(target);
+    const auto same = [&](const Destination& d) { return std::bit_cast<Bits>(d.target) == key; };
+    auto known = std::find_if(destinations.begin(), destinations.end(), same);
+    if (known == destinations.end()) {
+        Destination d{target, glm::vec3(0.0f), 0};
+        if (!Nearest(target, d.ref, &d.at.x)) return false;
+        // Sent anywhere at all, the list would only grow; it starts over instead.
+        if (destinations.size() == kDestinationsKept) destinations.clear();
+        destinations.push_back(d);
+        known = destinations.end() - 1;
+    }
+    ref = known->ref;
+    std::memcpy(out, &known->at.x, sizeof known->at);
+    return true;
+}
+
 bool RecastNavigation::SetDestination(int agent, glm::vec3 target) {
     if (!Valid(agent)) return false;
     dtPolyRef ref = 0;
     float at[3];
-    if (!Nearest(target, ref, at)) return false;
-    crowd->getEditableAgent(agent)->state = DT_CROWDAGENT_STATE_WALKING;
+    if (!NearestDestination(target, ref, at)) return false;
+    agents[size_t(agent)]->state = DT_CROWDAGENT_STATE_WALKING;
     settling[size_t(agent)] = false;
     return crowd->requestMoveTarget(agent, ref, at);
 }

@@ -157,6 +157,16 @@ TEST(Navigation, RefusesWhatIsOffTheFloor) {
     const int a = nav->AddAgent({-8, 0, 0}, {});
     EXPECT_FALSE(nav->SetDestination(a, {100, 0, 100}));
     EXPECT_FALSE(nav->SetDestination(a + 7, {8, 0, 0}));
+
+    // A destination found on one floor is looked up again on the next.
+    ASSERT_TRUE(nav->SetDestination(a, {8, 0, 0}));
+    NavBakeInput elsewhere;
+    elsewhere.floors.push_back({{50, 0, 0}, {10, 10}});
+    ASSERT_TRUE(nav->Bake(elsewhere, nullptr));
+    const int b = nav->AddAgent({50, 0, 0}, {});
+    ASSERT_GE(b, 0);
+    EXPECT_FALSE(nav->SetDestination(b, {8, 0, 0})) << "the old floor's point is gone";
+    EXPECT_TRUE(nav->SetDestination(b, {52, 0, 0}));
 }
 
 // The component: on the floor while enabled, its object following it; stopped and released.
