@@ -1,6 +1,4 @@
 #pragma once
-#include <cstring>
-#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -14,11 +12,7 @@ template <class T, class Owner> class Watched {
     Watched(Owner& owner, const T& value) : owner(owner), value(value) {}
     Watched(const Watched&) = delete;
     Watched& operator=(const Watched& other) { return *this = other.value; }
-    // A write of the very bits already held changes nothing derived, so it tells no one (a
-    // script setting the same rotation every frame would mark a whole subtree moved).
     Watched& operator=(const T& v) {
-        if constexpr (std::is_trivially_copyable_v<T>)
-            if (std::memcmp(&value, &v, sizeof(T)) == 0) return *this;
         value = v;
         ValueWritten(owner);
         return *this;

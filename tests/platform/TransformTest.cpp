@@ -159,19 +159,12 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
 }
 
 // Writing the values a transform already has marks it moved, yet its world stays the same.
-// Writing the bits already held marks nothing; other bits of an equal value (a -0 for a +0)
-// mark the subtree, and the world version stays while the matrix comes out the same.
 TEST_F(TransformTest, RewritingTheSameValuesKeepsTheWorldVersion) {
-    parent->transform.localPosition = glm::vec3(0.0f);
     const uint64_t before = child->transform.WorldVersion();
     parent->transform.localScale = glm::vec3(parent->transform.localScale);
     child->transform.localPosition += glm::vec3(0.0f);
-    EXPECT_FALSE(child->transform.moved());
-    EXPECT_EQ(child->transform.WorldVersion(), before);
-
-    parent->transform.localPosition = glm::vec3(-0.0f, 0.0f, 0.0f);
     EXPECT_TRUE(child->transform.moved());
-    child->transform.WorldVersion();
+    EXPECT_EQ(child->transform.WorldVersion(), before);
     EXPECT_FALSE(child->transform.moved());
 }
 
