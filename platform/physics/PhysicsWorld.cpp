@@ -224,6 +224,16 @@ struct PhysicsWorld::State {
         s.queued = true;
         dirtySlots.push_back(index);
     }
+    // Queues the colliders of the transforms moved since last asked; false when moves were
+    // lost, so any collider may have moved.
+    bool TakeMoves() {
+        const bool kept = engine.TakeWatchedMoves(moves);
+        for (int32_t watch : moves)
+            if (watch >= 0 && size_t(watch) < watches.size())
+                for (int index : watches[size_t(watch)].slots)
+                    MarkDirty(index);
+        return kept;
+    }
     // Keeps bodySlots in serial order as a slot becomes a body's or stops being one.
     void SetBody(int index, bool isBody) {
         Slot& s = slots[size_t(index)];
@@ -290,6 +300,16 @@ struct PhysicsWorld::State {
         float radius;
     };
     std::vector<Ball> balls;
+    // The box round a body's contact spheres with its origin at `pos`; `of` is not empty.
+    static Aabb BallsBox(const glm::vec3& pos, const std::vector<Ball>& of) {
+        Aabb box{pos + of[0].offset, pos + of[0].offset};
+        for (const Ball& b : of) {
+            const glm::vec3 c = pos + b.offset;
+            box.min = glm::min(box.min, c - glm::vec3(b.radius));
+            box.max = glm::max(box.max, c + glm::vec3(b.radius));
+        }
+        return box;
+    }
     std::vector<int> found;
     std::vector<uint8_t> tested;
     std::vector<int> alongRay;
@@ -688,11 +708,7 @@ void PhysicsWorld::Refresh() const {
             st.enabledBodies.emplace(&st.bodies[i]->gameObject(), i);
         st.enabledBodiesEpoch = st.bodyEpoch;
     }
-    const bool movesKept = st.engine.TakeWatchedMoves(st.moves);
-    for (int32_t watch : st.moves)
-        if (watch >= 0 && size_t(watch) < st.watches.size())
-            for (int index : st.watches[size_t(watch)].slots)
-                st.MarkDirty(index);
+    const bool movesKept = st.TakeMoves();
     const bool doomed = st.engine.AnyDestructionRequested();
     const bool everyOne = !movesKept || doomed || st.carrierEpoch != st.seenCarrierEpoch ||
                           st.engine.destructionRequests() != st.seenDestructions;
@@ -747,18 +763,14 @@ void PhysicsWorld::Refresh() const {
 void PhysicsWorld::RefreshStatics() const {
     State& st = *state;
     Engine& engine = st.engine;
-    if (st.dirty || !engine.WatchedMovesKept() || st.enabledBodiesEpoch != st.bodyEpoch ||
-        st.seenBodyEpoch != st.bodyEpoch || st.carrierEpoch != st.seenCarrierEpoch ||
+    if (st.dirty || !engine.WatchedMovesKept() || st.seenBodyEpoch != st.bodyEpoch ||
+        st.carrierEpoch != st.seenCarrierEpoch ||
         engine.destructionRequests() != st.seenDestructions || engine.AnyDestructionRequested() ||
         engine.parentChanges() != st.seenParentChanges) {
         Refresh();
         return;
     }
-    engine.TakeWatchedMoves(st.moves);
-    for (int32_t watch : st.moves)
-        if (watch >= 0 && size_t(watch) < st.watches.size())
-            for (int index : st.watches[size_t(watch)].slots)
-                st.MarkDirty(index);
+    st.TakeMoves();
     std::erase_if(st.dirtySlots, [&](int index) {
         State::Slot& s = st.slots[size_t(index)];
         if (s.isBody) return false;
@@ -924,13 +936,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     auto gather = [&](const glm::vec3& motion, float margin) {
         near.clear();
         if (balls.empty()) return;
-        Aabb box{pos + balls[0].offset, pos + balls[0].offset};
-        for (const State::Ball& b : balls) {
-            const glm::vec3 c = pos + b.offset;
-            box.min = glm::min(box.min, c - glm::vec3(b.radius));
-            box.max = glm::max(box.max, c + glm::vec3(b.radius));
-        }
-        const Aabb query = box.Swept(motion).Expanded(margin);
+        const Aabb query = State::BallsBox(pos, balls).Swept(motion).Expanded(margin);
         if (!reach.known || !glm::all(glm::lessThanEqual(reach.box.min, query.min)) ||
             !glm::all(glm::lessThanEqual(query.max, reach.box.max))) {
             constexpr float kReachSlack = 0.25f; // for the push-outs and bounces that follow
@@ -1033,15 +1039,9 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
         rb.sleepWorldVersion = tr.WorldVersion();
         rb.sleepEpoch = st.staticEpoch;
         rb.sleepGridEpoch = st.gridEpoch;
-        // The cells where a static change could reach it: its contact spheres, with room for
-        // the skin it keeps.
-        Aabb around{pos, pos};
-        for (const State::Ball& b : balls) {
-            const glm::vec3 c = pos + b.offset;
-            around.min = glm::min(around.min, c - glm::vec3(b.radius));
-            around.max = glm::max(around.max, c + glm::vec3(b.radius));
-        }
-        around = around.Expanded(2.0f * kBodySkin);
+        // The cells where a static change could reach it: its contact spheres (it sleeps only
+        // touching something, so it has some), with room for the skin it keeps.
+        const Aabb around = State::BallsBox(pos, balls).Expanded(2.0f * kBodySkin);
         rb.sleepCellMin = CellOf(around.min);
         rb.sleepCellMax = CellOf(around.max);
     }
