@@ -1,8 +1,8 @@
 #include "museum/MuseumBuilding.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SameBits.h"
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 void MuseumBuilding::OnStart() {
@@ -46,7 +46,7 @@ void MuseumBuilding::Apply() {
         const float k = Raised(w);
         // A wing that stands (or waits hidden) as last posed is left alone: writing its parts
         // again would mark them all moved every frame.
-        if (!std::memcmp(&k, &applied[w], sizeof k)) continue;
+        if (platform::SameBits(k, applied[w])) continue;
         applied[w] = k;
         // A little overshoot near the end, so the wing lands with a bounce.
         const float grow = k < 1 ? k + 0.15f * std::sin(k * 3.14159f) : 1;

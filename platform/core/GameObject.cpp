@@ -2,9 +2,8 @@
 #include "platform/core/AffineMath.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SameBits.h"
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 
 namespace platform {
 
@@ -35,19 +34,10 @@ uint64_t Transform::WorldVersion() const {
     derived.moved = false;
     // Compared bit for bit: the matrix is a function of these bits (-0 and NaN included). A
     // write of the same values leaves the version as it was.
-    const auto same = [](const auto& a, const auto& b) {
-        static_assert(sizeof a % sizeof(uint32_t) == 0);
-        uint32_t x[sizeof a / sizeof(uint32_t)], y[sizeof x / sizeof(uint32_t)];
-        std::memcpy(x, &a, sizeof a);
-        std::memcpy(y, &b, sizeof b);
-        uint32_t differ = 0; // word by word, inline: memcmp was a call for the 12-byte vectors
-        for (size_t i = 0; i < std::size(x); ++i)
-            differ |= x[i] ^ y[i];
-        return !differ;
-    };
     if (derived.version && derived.parent == p && derived.parentVersion == parentVersion &&
-        same(derived.position, localPosition.get()) &&
-        same(derived.rotation, localRotation.get()) && same(derived.scale, localScale.get()))
+        SameBits(derived.position, localPosition.get()) &&
+        SameBits(derived.rotation, localRotation.get()) &&
+        SameBits(derived.scale, localScale.get()))
         return derived.version;
     derived.matrix = p ? affine::Product(p->derived.matrix, LocalMatrix()) : LocalMatrix();
     derived.position = localPosition;

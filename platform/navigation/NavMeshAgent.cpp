@@ -1,9 +1,9 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SameBits.h"
 #include "platform/render/Camera.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 namespace platform {
@@ -42,8 +42,7 @@ void NavMeshAgent::OnFrame() {
         placedAt = at;
     }
     if (turn) {
-        // Compared bit for bit, so a -0 is not taken for a +0.
-        if (std::memcmp(&heading, &lookHeading, sizeof heading)) {
+        if (!SameBits(heading, lookHeading)) {
             look = LookRotation(heading);
             lookHeading = heading;
         }

@@ -1,3 +1,4 @@
+#include "platform/core/SameBits.h"
 #include "platform/navigation/NavBakeSettings.h"
 #include "platform/navigation/Navigation.h"
 #include <DetourCrowd.h>
@@ -7,10 +8,8 @@
 #include <Recast.h>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -319,11 +318,8 @@ int RecastNavigation::AddAgent(glm::vec3 position, const NavAgentParams& p) {
 }
 
 bool RecastNavigation::NearestDestination(glm::vec3 target, dtPolyRef& ref, float out[3]) {
-    // Matched bit for bit (a nearby target may have another nearest point), inline: a call to
-    // compare each entry would cost more than the search it saves.
-    using Bits = std::array<uint32_t, 3>;
-    const Bits key = std::bit_cast<Bits>(target);
-    const auto same = [&](const Destination& d) { return std::bit_cast<Bits>(d.target) == key; };
+    // Matched bit for bit: a nearby target may have another nearest point.
+    const auto same = [&](const Destination& d) { return SameBits(d.target, target); };
     auto known = std::find_if(destinations.begin(), destinations.end(), same);
     if (known == destinations.end()) {
         Destination d{target, glm::vec3(0.0f), 0};

@@ -1,9 +1,9 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SameBits.h"
 #include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -141,8 +141,8 @@ void CharacterController::OnDestroy() {
 
 bool CharacterController::MoveInputs::operator==(const MoveInputs& o) const {
     // Bits, not values: -0 and +0 may take different turns, and a NaN must never match.
-    static_assert(sizeof(MoveInputs) == 14 * sizeof(float));
-    return std::memcmp(this, &o, sizeof(MoveInputs)) == 0;
+    static_assert(sizeof(MoveInputs) == 14 * sizeof(float)); // no padding
+    return SameBits(*this, o);
 }
 
 const std::vector<Shape>& CharacterController::Nearby(const geometry::Aabb& region,

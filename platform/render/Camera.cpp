@@ -1,8 +1,8 @@
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SameBits.h"
 #include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
@@ -57,8 +57,8 @@ void VirtualCamera::OnDisable() {
 }
 
 bool VirtualCamera::SearchInputs::operator==(const SearchInputs& o) const {
-    static_assert(sizeof(SearchInputs) == 8 * sizeof(float));
-    return std::memcmp(this, &o, sizeof(SearchInputs)) == 0;
+    static_assert(sizeof(SearchInputs) == 8 * sizeof(float)); // no padding
+    return SameBits(*this, o);
 }
 
 glm::vec3 VirtualCamera::Unobstructed(glm::vec3 target, glm::vec3 wanted) const {

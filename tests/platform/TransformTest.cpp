@@ -1,3 +1,4 @@
+#include "platform/core/SameBits.h"
 #include "tests/platform/EngineFixture.h"
 #include <cstring>
 #include <functional>
@@ -23,10 +24,6 @@ glm::quat AroundY(float degrees) {
 }
 glm::quat AroundX(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
-}
-
-template <class T> bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The matrices as glm forms them; the game's state hash depends on every bit of them.
