@@ -4,6 +4,7 @@
 #include "platform/physics/Rigidbody.h"
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -357,11 +358,15 @@ struct PhysicsWorld::State {
         int index;
         bool placed;
         bool trigger = false;
-        uint32_t layerBit = 0, ignores = 0;
+        uint32_t layerBit = 0;
         const GameObject* bodyObject = nullptr;
     };
     std::vector<SweepEntry> sweep; // body slots by the low x of their boxes
     bool sweepStale = true;        // bodies came or went since `sweep` was sorted out
+    // The places in `sweep` layer by layer, in its order, and the layers holding any: only
+    // layers that pair are swept against each other.
+    std::array<std::vector<uint32_t>, 32> sweepByLayer;
+    uint32_t sweepLayers = 0;
     uint32_t stamp = 0;
     bool dirty = true;
     bool heard = false; // the last pair delivered found a side taking its call-in
@@ -1115,19 +1120,48 @@ void PhysicsWorld::UpdateTriggers() {
         e.placed = placed(e.index);
         e.trigger = s.trigger;
         e.layerBit = 1u << (s.layer & 31);
-        e.ignores = st.ignoredLayers[size_t(s.layer & 31)];
         e.bodyObject = s.bodyObject;
     }
     for (size_t k = 1; k < sweep.size(); ++k)
         for (size_t m = k; m > 0 && byLowX(sweep[m], sweep[m - 1]); --m)
             std::swap(sweep[m], sweep[m - 1]);
+    for (uint32_t bits = st.sweepLayers; bits; bits &= bits - 1)
+        st.sweepByLayer[size_t(std::countr_zero(bits))].clear();
+    st.sweepLayers = 0;
     for (size_t k = 0; k < sweep.size(); ++k) {
-        const State::SweepEntry& e = sweep[k];
-        for (size_t m = k + 1; m < sweep.size() && sweep[m].box.min.x <= e.box.max.x; ++m)
-            if ((e.placed || sweep[m].placed) && (e.trigger || sweep[m].trigger) &&
-                !(e.ignores & sweep[m].layerBit) && e.bodyObject != sweep[m].bodyObject &&
-                e.box.Overlaps(sweep[m].box))
-                consider(e.index, sweep[m].index);
+        st.sweepByLayer[size_t(std::countr_zero(sweep[k].layerBit))].push_back(uint32_t(k));
+        st.sweepLayers |= sweep[k].layerBit;
+    }
+    const auto pairUp = [&](const State::SweepEntry& e, const State::SweepEntry& o) {
+        if ((e.placed || o.placed) && (e.trigger || o.trigger) && e.bodyObject != o.bodyObject &&
+            e.box.Overlaps(o.box))
+            consider(e.index, o.index);
+    };
+    // Each entry looks ahead, in the sweep's order, at the entries of a layer it pairs with
+    // whose boxes begin within its own along x.
+    const auto lookAhead = [&](const State::SweepEntry& e, const std::vector<uint32_t>& others,
+                               size_t from) {
+        for (size_t m = from; m < others.size() && sweep[others[m]].box.min.x <= e.box.max.x; ++m)
+            pairUp(e, sweep[others[m]]);
+    };
+    for (uint32_t as = st.sweepLayers; as; as &= as - 1) {
+        const int a = std::countr_zero(as);
+        const std::vector<uint32_t>& own = st.sweepByLayer[size_t(a)];
+        if (!(st.ignoredLayers[size_t(a)] >> a & 1u))
+            for (size_t k = 0; k < own.size(); ++k)
+                lookAhead(sweep[own[k]], own, k + 1);
+        for (uint32_t bs = st.sweepLayers & ~((2u << a) - 1u) & ~st.ignoredLayers[size_t(a)]; bs;
+             bs &= bs - 1) {
+            const std::vector<uint32_t>& other = st.sweepByLayer[size_t(std::countr_zero(bs))];
+            // Two lists merged in the sweep's order: the earlier entry looks at the other
+            // list's entries not passed yet, so each pair is seen once.
+            size_t i = 0, j = 0;
+            while (i < own.size() && j < other.size())
+                if (own[i] < other[j])
+                    lookAhead(sweep[own[i++]], other, j);
+                else
+                    lookAhead(sweep[other[j++]], own, i);
+        }
     }
     st.triggerRound++;
     st.allPairsAgain = false;

@@ -515,3 +515,61 @@ TEST(Triggers, LayersThatIgnoreEachOtherMakeNoPairs) {
     f.Steps(1);
     EXPECT_THAT(f.log, ElementsAre("a.exit:B", "a.exit:C"));
 }
+
+// Bodies on several layers, some layers ignoring others or themselves, are swept layer against
+// layer; what pairs must be what checking every two bodies finds, over moves that reorder them.
+TEST(Triggers, BodiesOnManyLayersPairAsEveryTwoCheckedFind) {
+    struct Body {
+        SphereCollider* collider;
+        int layer;
+    };
+    PhysicsFixture f;
+    f.world().IgnoreLayerTriggers(1, 1);
+    f.world().IgnoreLayerTriggers(2, 3);
+    f.world().IgnoreLayerTriggers(0, 3);
+    uint32_t seed = 12345;
+    const auto next = [&](float span) { // a small LCG: the same bodies every run
+        seed = seed * 1664525u + 1013904223u;
+        return span * float(seed >> 8) / float(1u << 24);
+    };
+    std::vector<Body> bodies;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "B" + std::to_string(i);
+        SphereCollider* s =
+            f.Sphere(name, {next(12), next(2), 0}, 0.3f + next(0.4f), /*trigger*/ i % 3 != 0);
+        Kinematic(&s->gameObject());
+        s->layer = i % 4;
+        f.Log(&s->gameObject(), name);
+        bodies.push_back({s, i % 4});
+    }
+    for (int round = 0; round < 3; ++round) {
+        f.log.clear();
+        for (const Body& b : bodies)
+            b.collider->transform().localPosition = {next(12), next(2), 0};
+        f.Steps(1);
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < bodies.size(); ++i)
+            for (size_t j = 0; j < bodies.size(); ++j) {
+                const Body &a = bodies[i], &b = bodies[j];
+                const float reach = a.collider->radius + b.collider->radius;
+                if (i == j || !(a.collider->isTrigger || b.collider->isTrigger) ||
+                    f.world().LayerTriggersIgnored(a.layer, b.layer) ||
+                    glm::distance(a.collider->transform().position(),
+                                  b.collider->transform().position()) > reach)
+                    continue;
+                expected.push_back(a.collider->gameObject().name + ":" +
+                                   b.collider->gameObject().name);
+            }
+        // This round's pairs, entered or staying, as "self:other".
+        std::vector<std::string> found;
+        for (const std::string& line : f.log)
+            if (line.find(".exit:") == std::string::npos) {
+                const size_t dot = line.find('.'), colon = line.find(':');
+                found.push_back(line.substr(0, dot) + line.substr(colon));
+            }
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << "round " << round;
+        EXPECT_GT(expected.size(), 10u); // the rounds do find pairs
+    }
+}
