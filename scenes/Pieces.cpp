@@ -27,6 +27,9 @@ void IgnoreUnheardTriggers(platform::PhysicsWorld& physics) {
         if (layer != kDiggerLayer) physics.IgnoreLayerTriggers(kBoneLayer, layer);
         if (layer != kTicketLayer) physics.IgnoreLayerTriggers(kVisitorLayer, layer);
     }
+    physics.PairWithTriggersOnly(kDiggerLayer);
+    physics.IgnoreLayerTriggers(kDiggerLayer, kDiggerLayer);
+    physics.IgnoreLayerTriggers(kDiggerLayer, kTicketLayer);
 }
 
 platform::BoxCollider* Trigger(platform::Engine& engine, const char* name, const char* tag,

@@ -21,9 +21,10 @@ constexpr int kVisitorLayer = 4;
 constexpr int kTicketLayer = 5; // the museum's entrance, where a visitor pays
 
 // Only the diggers' scripts and the entrance's listen to triggers, so bones pair with the
-// diggers alone and visitors with the entrance alone. Without it a pile of bones in a pit pairs
-// with itself and every brick, floor and wall it lies against, and each visitor with the island
-// zones it walks in, every step, for nobody.
+// diggers alone, visitors with the entrance alone, and diggers with triggers alone, other
+// diggers' and the entrance's not among them. Without it a pile of bones in a pit pairs with
+// itself and every brick, floor and wall it lies against, each visitor with the island zones it
+// walks in, and each digger with the floors it stands on, every step, for nobody.
 void IgnoreUnheardTriggers(platform::PhysicsWorld& physics);
 
 // A box: solid unless told otherwise, drawn when given a material (its look is a child "Mesh"

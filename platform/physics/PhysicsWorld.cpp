@@ -182,7 +182,8 @@ struct PhysicsWorld::State {
         glm::ivec3 cellMin{0}, cellMax{0};
         // For a collider with a body: every static member of the cells its box touched, with
         // its box, kept while the box stays in those cells and no static changes (as of
-        // nearEpoch). The boxes sit in the list so the check per step reads no other slot.
+        // nearEpoch). The boxes sit in the list so the check per step reads no other slot. A
+        // collider that pairs with triggers only keeps no solids.
         struct Near {
             Aabb box;
             int index;
@@ -190,6 +191,7 @@ struct PhysicsWorld::State {
         std::vector<Near> nearStatics;
         glm::ivec3 nearLo{0}, nearHi{-1};
         uint64_t nearEpoch = 0;
+        bool nearSolids = true;
     };
 
     struct Grid {
@@ -270,8 +272,9 @@ struct PhysicsWorld::State {
     Grid grids[2];
     // Per layer, the layers it makes no trigger pairs with.
     std::array<uint32_t, 32> ignoredLayers{};
-    uint32_t staticLayers = 0; // every layer a static collider was ever placed on
-    uint32_t bodyLayers = 0;   // every layer a body's collider was ever placed on
+    uint32_t triggersOnlyLayers = 0; // layers whose colliders pair with triggers only
+    uint32_t staticLayers = 0;       // every layer a static collider was ever placed on
+    uint32_t bodyLayers = 0;         // every layer a body's collider was ever placed on
     // Whether a body's collider on `layer` may pair with another body's: the sweep leaves out
     // the others.
     bool SweepsWithBodies(int layer) const {
@@ -450,10 +453,12 @@ struct PhysicsWorld::State {
             QueryStatic(s.box, f);
             return;
         }
+        const bool solids = !((triggersOnlyLayers >> (s.layer & 31)) & 1u);
         if (s.nearEpoch != gridEpoch && lo == s.nearLo && hi == s.nearHi &&
             CellsUnchanged(s.nearEpoch, lo, hi))
             s.nearEpoch = gridEpoch;
-        if (s.nearEpoch != gridEpoch || lo != s.nearLo || hi != s.nearHi) {
+        if (s.nearEpoch != gridEpoch || lo != s.nearLo || hi != s.nearHi ||
+            solids != s.nearSolids) {
             s.nearStatics.clear();
             const uint32_t mark = ++stamp;
             auto add = [&](int index) {
@@ -463,6 +468,7 @@ struct PhysicsWorld::State {
                 s.nearStatics.push_back({t.box, index});
             };
             for (const Grid& g : grids) {
+                if (&g == &grids[kSolid] && !solids) continue;
                 for (int index : g.oversized)
                     add(index);
                 for (int x = lo.x; x <= hi.x; ++x)
@@ -475,6 +481,7 @@ struct PhysicsWorld::State {
             s.nearLo = lo;
             s.nearHi = hi;
             s.nearEpoch = gridEpoch;
+            s.nearSolids = solids;
         }
         for (const Slot::Near& n : s.nearStatics)
             if (n.box.Overlaps(s.box)) f(n.index);
@@ -1068,6 +1075,10 @@ void PhysicsWorld::UpdateTriggers() {
         const State::Slot& b = st.slots[size_t(y)];
         if (!a.trigger && !b.trigger) return;
         if ((st.ignoredLayers[size_t(a.layer & 31)] >> (b.layer & 31)) & 1u) return;
+        if (!(a.trigger && b.trigger) && (((st.triggersOnlyLayers >> (a.layer & 31)) |
+                                           (st.triggersOnlyLayers >> (b.layer & 31))) &
+                                          1u))
+            return;
         if (a.bodyObject == b.bodyObject) return; // parts of one body
         if (!a.box.Overlaps(b.box) || !geometry::Overlap(a.shape, b.shape)) return;
         if (a.serial < b.serial)
@@ -1424,6 +1435,16 @@ void PhysicsWorld::IgnoreLayerTriggers(int layerA, int layerB, bool ignore) {
 
 bool PhysicsWorld::LayerTriggersIgnored(int layerA, int layerB) const {
     return (state->ignoredLayers[size_t(layerA & 31)] >> (layerB & 31)) & 1u;
+}
+
+void PhysicsWorld::PairWithTriggersOnly(int layer, bool only) {
+    if (PairsWithTriggersOnly(layer) == only) return;
+    state->triggersOnlyLayers ^= 1u << (layer & 31);
+    state->allPairsAgain = true;
+}
+
+bool PhysicsWorld::PairsWithTriggersOnly(int layer) const {
+    return (state->triggersOnlyLayers >> (layer & 31)) & 1u;
 }
 
 uint64_t PhysicsWorld::staticGeometryVersion() const {

@@ -81,6 +81,10 @@ class PhysicsWorld {
     // Bodies still collide with the static geometry on every layer.
     void IgnoreLayerTriggers(int layerA, int layerB, bool ignore = true);
     bool LayerTriggersIgnored(int layerA, int layerB) const;
+    // A trigger on such a layer pairs with other triggers only: its listeners care for zones,
+    // not for the floors and walls it brushes.
+    void PairWithTriggersOnly(int layer, bool only = true);
+    bool PairsWithTriggersOnly(int layer) const;
 
     // Changes whenever the static geometry may have, as of the call: a solid collider without
     // a body registered, removed, moved or reshaped. Unchanged, every query of the static

@@ -573,3 +573,26 @@ TEST(Triggers, BodiesOnManyLayersPairAsEveryTwoCheckedFind) {
         EXPECT_GT(expected.size(), 10u); // the rounds do find pairs
     }
 }
+
+// A trigger on a layer that pairs with triggers only meets the zones it stands in, not the
+// floor under it nor a solid body beside it; with the rule lifted it meets them again.
+TEST(Triggers, ALayerPairingWithTriggersOnlyLeavesSolidsOut) {
+    PhysicsFixture f;
+    f.world().PairWithTriggersOnly(3);
+    EXPECT_TRUE(f.world().PairsWithTriggersOnly(3));
+    EXPECT_FALSE(f.world().PairsWithTriggersOnly(0));
+    f.Floor();
+    f.Box("Zone", {0, 1, 0}, {4, 2, 4}, true);
+    SphereCollider* rock = f.Sphere("Rock", {0.6f, 0.5f, 0}, 0.3f);
+    Kinematic(&rock->gameObject());
+    SphereCollider* digger = f.Sphere("Digger", {0, 0.4f, 0}, 0.5f, true);
+    Kinematic(&digger->gameObject());
+    digger->layer = 3;
+    f.Log(&digger->gameObject(), "digger");
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("digger.enter:Zone"));
+    f.log.clear();
+    f.world().PairWithTriggersOnly(3, false);
+    f.Steps(1);
+    EXPECT_THAT(f.log, ElementsAre("digger.enter:Floor", "digger.stay:Zone", "digger.enter:Rock"));
+}
