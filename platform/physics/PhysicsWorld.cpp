@@ -261,12 +261,35 @@ struct PhysicsWorld::State {
     uint64_t bodyEpoch = 1;    // bumped when bodies or carriers change
     uint64_t carrierEpoch = 1; // bumped when carriers change
     // The first enabled Rigidbody on each object, by its place in `bodies`, as of
-    // enabledBodiesEpoch.
-    std::unordered_map<const GameObject*, size_t> enabledBodies;
+    // enabledBodiesEpoch; an entry of an older epoch stands for none. Entries are overwritten
+    // rather than cleared, so pooled bodies switching on and off allocate nothing.
+    struct EnabledBody {
+        size_t at = kNoBody;
+        uint64_t epoch = 0;
+    };
+    std::unordered_map<const GameObject*, EnabledBody> enabledBodies;
     uint64_t enabledBodiesEpoch = 0;
     size_t EnabledBodyOf(const GameObject* o) const {
         auto it = enabledBodies.find(o);
-        return it != enabledBodies.end() ? it->second : kNoBody;
+        return it != enabledBodies.end() && it->second.epoch == enabledBodiesEpoch ? it->second.at
+                                                                                   : kNoBody;
+    }
+    void FindEnabledBodies() {
+        enabledBodiesEpoch = bodyEpoch;
+        // Objects that had a body once and are gone for good are let go now and then.
+        if (enabledBodies.size() > 2 * bodies.size() + 64) enabledBodies.clear();
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            EnabledBody& e = enabledBodies[&bodies[i]->gameObject()];
+            if (e.epoch != enabledBodiesEpoch) e = {i, enabledBodiesEpoch};
+        }
+    }
+    // The enabled body a collider moves with, as the bodies now stand.
+    void FindBody(Slot& s) {
+        s.bodyEpoch = bodyEpoch;
+        const size_t bodyAt = s.bodyObject ? EnabledBodyOf(s.bodyObject) : kNoBody;
+        if (bodyAt != s.bodyAt) partsStale = true;
+        s.bodyAt = bodyAt;
+        s.body = bodyAt != kNoBody ? bodies[bodyAt] : nullptr;
     }
 
     Grid grids[2];
@@ -714,12 +737,7 @@ geometry::Shape PhysicsWorld::CurrentShape(int slot) const {
 // touch any, so then every one is looked at.
 void PhysicsWorld::Refresh() const {
     State& st = *state;
-    if (st.enabledBodiesEpoch != st.bodyEpoch) {
-        st.enabledBodies.clear();
-        for (size_t i = 0; i < st.bodies.size(); ++i)
-            st.enabledBodies.emplace(&st.bodies[i]->gameObject(), i);
-        st.enabledBodiesEpoch = st.bodyEpoch;
-    }
+    if (st.enabledBodiesEpoch != st.bodyEpoch) st.FindEnabledBodies();
     const bool movesKept = st.TakeMoves();
     const bool doomed = st.engine.AnyDestructionRequested();
     const bool everyOne = !movesKept || doomed || st.carrierEpoch != st.seenCarrierEpoch ||
@@ -727,9 +745,9 @@ void PhysicsWorld::Refresh() const {
     st.seenCarrierEpoch = st.carrierEpoch;
     st.seenDestructions = st.engine.destructionRequests();
     if (st.seenBodyEpoch != st.bodyEpoch) {
-        // The bodies' places in `bodies` moved.
+        // The bodies' places in `bodies` moved; nothing else of their colliders did.
         for (int index : st.bodySlots)
-            st.MarkDirty(index);
+            st.FindBody(st.slots[size_t(index)]);
         st.seenBodyEpoch = st.bodyEpoch;
         st.partsStale = true;
     }
@@ -819,13 +837,7 @@ void PhysicsWorld::Place(int index, bool everyOne) const {
             if (st.carriers.count(o)) s.bodyObject = o;
         s.carrierEpoch = st.carrierEpoch;
     }
-    if (lookAgain || newBodies) {
-        s.bodyEpoch = st.bodyEpoch;
-        const size_t bodyAt = s.bodyObject ? st.EnabledBodyOf(s.bodyObject) : State::kNoBody;
-        if (bodyAt != s.bodyAt) st.partsStale = true;
-        s.bodyAt = bodyAt;
-        s.body = s.bodyAt != State::kNoBody ? st.bodies[s.bodyAt] : nullptr;
-    }
+    if (lookAgain || newBodies) st.FindBody(s);
     const int layerBefore = s.layer;
     if (reshaped) {
         if (s.trigger != c.isTrigger) st.partsStale = true;

@@ -261,4 +261,12 @@ TEST(Rigidbody, BodiesSwitchedOffAndOnLeaveTheOthersColliding) {
     f.Steps(100);
     EXPECT_NEAR(a->transform().position().y, 0.1f, 0.01f);
     EXPECT_NEAR(b->transform().position().y, 0.1f, 0.01f);
+
+    // B asleep while A, listed before it, goes: thrown up, B lands on the floor again.
+    ASSERT_TRUE(b->isSleeping());
+    a->SetEnabled(false);
+    f.Steps(1);
+    b->velocity = {0, 2, 0};
+    f.Steps(100);
+    EXPECT_NEAR(b->transform().position().y, 0.1f, 0.01f);
 }
