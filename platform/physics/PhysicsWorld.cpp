@@ -182,8 +182,9 @@ struct PhysicsWorld::State {
         glm::ivec3 cellMin{0}, cellMax{0};
         // For a collider with a body: every static member of the cells its box touched, with
         // its box, kept while the box stays in those cells and no static changes (as of
-        // nearEpoch). The boxes sit in the list so the check per step reads no other slot. A
-        // collider that pairs with triggers only keeps no solids.
+        // nearEpoch). The boxes sit in the list so the check per step reads no other slot. It
+        // keeps no statics its layer ignores (as of nearIgnores), and no solids when it pairs
+        // with triggers only.
         struct Near {
             Aabb box;
             int index;
@@ -192,6 +193,7 @@ struct PhysicsWorld::State {
         glm::ivec3 nearLo{0}, nearHi{-1};
         uint64_t nearEpoch = 0;
         bool nearSolids = true;
+        uint32_t nearIgnores = 0;
     };
 
     struct Grid {
@@ -477,16 +479,17 @@ struct PhysicsWorld::State {
             return;
         }
         const bool solids = !((triggersOnlyLayers >> (s.layer & 31)) & 1u);
+        const uint32_t ignores = ignoredLayers[size_t(s.layer & 31)];
         if (s.nearEpoch != gridEpoch && lo == s.nearLo && hi == s.nearHi &&
             CellsUnchanged(s.nearEpoch, lo, hi))
             s.nearEpoch = gridEpoch;
         if (s.nearEpoch != gridEpoch || lo != s.nearLo || hi != s.nearHi ||
-            solids != s.nearSolids) {
+            solids != s.nearSolids || ignores != s.nearIgnores) {
             s.nearStatics.clear();
             const uint32_t mark = ++stamp;
             auto add = [&](int index) {
                 Slot& t = slots[size_t(index)];
-                if (t.stamp == mark) return;
+                if (t.stamp == mark || ((ignores >> (t.layer & 31)) & 1u)) return;
                 t.stamp = mark;
                 s.nearStatics.push_back({t.box, index});
             };
@@ -505,6 +508,7 @@ struct PhysicsWorld::State {
             s.nearHi = hi;
             s.nearEpoch = gridEpoch;
             s.nearSolids = solids;
+            s.nearIgnores = ignores;
         }
         for (const Slot::Near& n : s.nearStatics)
             if (n.box.Overlaps(s.box)) f(n.index);

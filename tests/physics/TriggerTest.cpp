@@ -596,3 +596,37 @@ TEST(Triggers, ALayerPairingWithTriggersOnlyLeavesSolidsOut) {
     f.Steps(1);
     EXPECT_THAT(f.log, ElementsAre("digger.enter:Floor", "digger.stay:Zone", "digger.enter:Rock"));
 }
+
+// A body looks only at the statics its layer pairs with; a rule lifted, a static's layer or the
+// body's own layer written makes it look at the others again.
+TEST(Triggers, ABodyMeetsTheStaticsItsLayerPairsWithAsRulesAndLayersChange) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsFixture&, BoxCollider& zone, SphereCollider& body)> change;
+    };
+    const Case cases[] = {
+        {"rule lifted", [](PhysicsFixture& f, BoxCollider&,
+                           SphereCollider&) { f.world().IgnoreLayerTriggers(4, 0, false); }},
+        {"zone's layer written",
+         [](PhysicsFixture&, BoxCollider& zone, SphereCollider&) { zone.layer = 5; }},
+        {"body's layer written",
+         [](PhysicsFixture&, BoxCollider&, SphereCollider& body) { body.layer = 6; }},
+    };
+    for (const Case& c : cases) {
+        PhysicsFixture f;
+        f.world().IgnoreLayerTriggers(4, 0);
+        BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        BoxCollider* desk = f.Box("Desk", {0, 0, 0}, {1, 1, 1}, true);
+        desk->layer = 5;
+        SphereCollider* body = f.Sphere("Body", {0, 0, 0}, 0.3f, true);
+        Kinematic(&body->gameObject());
+        body->layer = 4;
+        f.Log(&body->gameObject(), "body");
+        f.Steps(2);
+        EXPECT_THAT(f.log, ElementsAre("body.enter:Desk", "body.stay:Desk")) << c.name;
+        f.log.clear();
+        c.change(f, *zone, *body);
+        f.Steps(1);
+        EXPECT_THAT(f.log, ElementsAre("body.enter:Zone", "body.stay:Desk")) << c.name;
+    }
+}
