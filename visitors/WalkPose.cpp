@@ -23,12 +23,13 @@ void WalkPose::OnFrame() {
                           2 * std::numbers::pi_v<float>);
     else
         phase = 0;
-    const float s = std::sin(phase) * stride;
+    // Taken together, one library call gives both, bit for bit as taken one at a time.
+    const float sine = std::sin(phase), cosine = std::cos(phase);
+    const float s = sine * stride;
     // The legs swing opposite ways: the right leg's turn is the left one's inverse, which is
     // what a turn by the negated angle gives, bit for bit (sine odd, cosine even).
     const glm::quat left = glm::angleAxis(glm::radians(swing * s), glm::vec3(1, 0, 0));
     if (leftLeg) leftLeg->transform.localRotation = left;
     if (rightLeg) rightLeg->transform.localRotation = glm::quat(left.w, -left.x, -left.y, -left.z);
-    if (body)
-        body->transform.localPosition.SetY(bodyHeight + bob * stride * std::abs(std::cos(phase)));
+    if (body) body->transform.localPosition.SetY(bodyHeight + bob * stride * std::abs(cosine));
 }
