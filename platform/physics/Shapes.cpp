@@ -241,48 +241,6 @@ bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
 
 } // namespace
 
-Shape Shape::Box(const glm::vec3& center, const glm::mat3& axes, const glm::vec3& halfExtents) {
-    Shape s;
-    s.kind = ShapeKind::Box;
-    s.center = s.a = s.b = center;
-    s.axes = axes;
-    s.halfExtents = glm::abs(halfExtents);
-    return s;
-}
-
-Shape Shape::Sphere(const glm::vec3& center, float radius) {
-    Shape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = s.a = s.b = center;
-    s.radius = std::abs(radius);
-    return s;
-}
-
-Shape Shape::Capsule(const glm::vec3& a, const glm::vec3& b, float radius) {
-    Shape s;
-    s.kind = ShapeKind::Capsule;
-    s.a = a;
-    s.b = b;
-    s.center = 0.5f * (a + b);
-    s.radius = std::abs(radius);
-    return s;
-}
-
-Aabb Shape::Bounds() const {
-    if (kind == ShapeKind::Box) {
-        const glm::vec3 reach = glm::abs(axes[0]) * halfExtents.x +
-                                glm::abs(axes[1]) * halfExtents.y +
-                                glm::abs(axes[2]) * halfExtents.z;
-        return {center - reach, center + reach};
-    }
-    return {glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius)};
-}
-
-float Shape::BoundingRadius() const {
-    if (kind == ShapeKind::Box) return glm::length(halfExtents);
-    return 0.5f * glm::length(b - a) + radius;
-}
-
 void ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
                            const glm::vec3& q2, float& s, float& t) {
     const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
