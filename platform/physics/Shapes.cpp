@@ -241,6 +241,12 @@ bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
 
 } // namespace
 
+Aabb Shape::BoxBounds() const {
+    const glm::vec3 reach = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
+                            glm::abs(axes[2]) * halfExtents.z;
+    return {center - reach, center + reach};
+}
+
 void ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
                            const glm::vec3& q2, float& s, float& t) {
     const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;

@@ -41,6 +41,9 @@ struct Shape {
     Aabb Bounds() const;
     // Radius of the smallest sphere about `center` that holds the shape.
     float BoundingRadius() const;
+
+  private:
+    Aabb BoxBounds() const;
 };
 
 // Inline, as every moved collider's shape is made and bounded anew each step.
@@ -72,13 +75,9 @@ inline Shape Shape::Capsule(const glm::vec3& a, const glm::vec3& b, float radius
     return s;
 }
 
+// The moving colliders are spheres and capsules: their bounds stay short enough to inline.
 inline Aabb Shape::Bounds() const {
-    if (kind == ShapeKind::Box) {
-        const glm::vec3 reach = glm::abs(axes[0]) * halfExtents.x +
-                                glm::abs(axes[1]) * halfExtents.y +
-                                glm::abs(axes[2]) * halfExtents.z;
-        return {center - reach, center + reach};
-    }
+    if (kind == ShapeKind::Box) return BoxBounds();
     return {glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius)};
 }
 
