@@ -1026,7 +1026,10 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
     if (balls.empty()) pos += rb.velocity * dt;
 
     // Push out of anything still overlapped (spin, objects appearing around it, round-off).
-    for (int pass = 0; pass < 2 && !balls.empty(); ++pass) {
+    // A pass that pushes nothing leaves everything as it was, so another would find the same.
+    bool pushed = true;
+    for (int pass = 0; pass < 2 && pushed && !balls.empty(); ++pass) {
+        pushed = false;
         gather(glm::vec3(0.0f), kBodySkin);
         for (const State::Ball& b : balls)
             for (int slot : near) {
@@ -1037,7 +1040,7 @@ void PhysicsWorld::Simulate(Rigidbody& rb, size_t index, float dt) {
                 pos += p.normal * (b.radius + 0.5f * kBodySkin - p.distance);
                 const float vn = glm::dot(rb.velocity, p.normal);
                 if (vn < 0.0f) rb.velocity -= p.normal * vn;
-                contact = true;
+                contact = pushed = true;
             }
     }
     if (contact)

@@ -21,6 +21,10 @@ glm::vec3 Perpendicular(const glm::vec3& v) {
     return len > 1e-6f ? c / len : glm::vec3(0, 1, 0);
 }
 
+bool Finite(const glm::vec3& v) {
+    return glm::all(glm::lessThanEqual(glm::abs(v), glm::vec3(std::numeric_limits<float>::max())));
+}
+
 float SquaredDistanceToBox(const glm::vec3& p, const glm::vec3& h) {
     const glm::vec3 d = p - glm::clamp(p, -h, h);
     return glm::dot(d, d);
@@ -156,6 +160,17 @@ bool BoxMeetsSegment(const Shape& box, const glm::vec3& p, const glm::vec3& q, f
     if (radius >= 0.0f &&
         std::sqrt(std::min(SquaredDistanceToBox(a, h), SquaredDistanceToBox(a + d, h))) <= radius)
         return true;
+    // Every point the search below tries lies within the segment's bounds (rounding is
+    // monotonic), so it is at least as far from the box, in each axis, as those bounds are:
+    // the same sums over the bounds' gaps are a floor under each squared distance it finds. A
+    // capsule standing beside a brick's edge is ruled out here.
+    if (Finite(a) && Finite(d) && Finite(h)) {
+        const glm::vec3 e = a + d;
+        const glm::vec3 gap =
+            glm::max(glm::max(glm::min(a, e) - h, -h - glm::max(a, e)), glm::vec3(0.0f));
+        const float least = glm::dot(gap, gap);
+        if (least > 0.0f && std::sqrt(least) > radius) return false;
+    }
     float f;
     const float t = NearestParameterToBox(a, d, h, &f);
     if (f > 0.0f) return std::sqrt(f) <= radius;
@@ -226,46 +241,10 @@ bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
 
 } // namespace
 
-Shape Shape::Box(const glm::vec3& center, const glm::mat3& axes, const glm::vec3& halfExtents) {
-    Shape s;
-    s.kind = ShapeKind::Box;
-    s.center = s.a = s.b = center;
-    s.axes = axes;
-    s.halfExtents = glm::abs(halfExtents);
-    return s;
-}
-
-Shape Shape::Sphere(const glm::vec3& center, float radius) {
-    Shape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = s.a = s.b = center;
-    s.radius = std::abs(radius);
-    return s;
-}
-
-Shape Shape::Capsule(const glm::vec3& a, const glm::vec3& b, float radius) {
-    Shape s;
-    s.kind = ShapeKind::Capsule;
-    s.a = a;
-    s.b = b;
-    s.center = 0.5f * (a + b);
-    s.radius = std::abs(radius);
-    return s;
-}
-
-Aabb Shape::Bounds() const {
-    if (kind == ShapeKind::Box) {
-        const glm::vec3 reach = glm::abs(axes[0]) * halfExtents.x +
-                                glm::abs(axes[1]) * halfExtents.y +
-                                glm::abs(axes[2]) * halfExtents.z;
-        return {center - reach, center + reach};
-    }
-    return {glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius)};
-}
-
-float Shape::BoundingRadius() const {
-    if (kind == ShapeKind::Box) return glm::length(halfExtents);
-    return 0.5f * glm::length(b - a) + radius;
+Aabb Shape::BoxBounds() const {
+    const glm::vec3 reach = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
+                            glm::abs(axes[2]) * halfExtents.z;
+    return {center - reach, center + reach};
 }
 
 void ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -40,7 +41,50 @@ struct Shape {
     Aabb Bounds() const;
     // Radius of the smallest sphere about `center` that holds the shape.
     float BoundingRadius() const;
+
+  private:
+    Aabb BoxBounds() const;
 };
+
+// Inline, as every moved collider's shape is made and bounded anew each step.
+inline Shape Shape::Box(const glm::vec3& center, const glm::mat3& axes,
+                        const glm::vec3& halfExtents) {
+    Shape s;
+    s.kind = ShapeKind::Box;
+    s.center = s.a = s.b = center;
+    s.axes = axes;
+    s.halfExtents = glm::abs(halfExtents);
+    return s;
+}
+
+inline Shape Shape::Sphere(const glm::vec3& center, float radius) {
+    Shape s;
+    s.kind = ShapeKind::Sphere;
+    s.center = s.a = s.b = center;
+    s.radius = std::abs(radius);
+    return s;
+}
+
+inline Shape Shape::Capsule(const glm::vec3& a, const glm::vec3& b, float radius) {
+    Shape s;
+    s.kind = ShapeKind::Capsule;
+    s.a = a;
+    s.b = b;
+    s.center = 0.5f * (a + b);
+    s.radius = std::abs(radius);
+    return s;
+}
+
+// The moving colliders are spheres and capsules: their bounds stay short enough to inline.
+inline Aabb Shape::Bounds() const {
+    if (kind == ShapeKind::Box) return BoxBounds();
+    return {glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius)};
+}
+
+inline float Shape::BoundingRadius() const {
+    if (kind == ShapeKind::Box) return glm::length(halfExtents);
+    return 0.5f * glm::length(b - a) + radius;
+}
 
 // The closest approach between a segment p–q (a point when p == q) and a shape.
 struct Proximity {

@@ -71,17 +71,22 @@ TEST(Geometry, OverlapBetweenEveryPairOfKinds) {
     }
 }
 
-// Triggers test boxes against spheres and capsules by a shortcut; it must agree with the
-// contact distance to the last bit, at the touching radius and just below it.
+// Triggers test boxes against spheres and capsules by shortcuts; they must agree with the
+// contact distance to the last bit, at the touching radius and just below it. The upright
+// segments beside an unturned box are the ones its bounds alone rule out.
 TEST(Geometry, BoxOverlapAgreesWithContactDistance) {
-    const Shape box =
+    const Shape turned =
         Shape::Box({0.3f, -0.2f, 0.1f},
                    glm::mat3_cast(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0.5f)))),
                    {0.6f, 0.25f, 1.1f});
+    const Shape brick = Shape::Box({-4.1f, 0.4f, 7.3f}, glm::mat3(1.0f), {0.4f, 0.4f, 0.4f});
     int outside = 0, inside = 0;
-    for (int i = 0; i < 343; ++i) {
-        const glm::vec3 p = box.center + 0.37f * glm::vec3(i % 7 - 3, i / 7 % 7 - 3, i / 49 - 3);
-        for (const glm::vec3 q : {p, p + glm::vec3(0.4f, 0.9f, -0.3f)}) {
+    for (int i = 0; i < 2 * 343; ++i) {
+        const Shape& box = i < 343 ? turned : brick;
+        const glm::vec3 p =
+            box.center + 0.37f * glm::vec3(i % 7 - 3, i / 7 % 7 - 3, i / 49 % 7 - 3);
+        for (const glm::vec3 q :
+             {p, p + glm::vec3(0.4f, 0.9f, -0.3f), p + glm::vec3(0.0f, 2.1f, 0.0f)}) {
             const float d = SegmentProximity(box, p, q).distance;
             const auto round = [&](float r) {
                 return p == q ? Shape::Sphere(p, r) : Shape::Capsule(p, q, r);
