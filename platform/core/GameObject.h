@@ -18,13 +18,16 @@ class Engine;
 class GameObject;
 class Transform;
 
-// A local value of a transform: a write marks the transform moved.
-template <class T> using TransformLocal = Watched<T, Transform>;
+// A local value of a transform: a write that changes its bits marks the transform moved. Most
+// writers set the same place frame after frame while standing still (a character against the
+// ground, a camera on a still shot), and a move costs a walk of the subtree and the physics
+// world's look at each collider in it.
+template <class T> using TransformLocal = Watched<T, Transform, true>;
 
 // Local position, rotation and scale relative to the parent; world values are derived on
-// demand and kept. Every write to a local value tells its transform, which marks itself and its
-// subtree moved, so an unmoved transform answers for its world values at once and only a moved
-// one derives them again (bit for bit as from scratch).
+// demand and kept. Every write that changes a local value's bits tells its transform, which marks
+// itself and its subtree moved, so an unmoved transform answers for its world values at once and
+// only a moved one derives them again (bit for bit as from scratch).
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner(owner) {}
