@@ -212,12 +212,18 @@ void AnimBones::Init() {
 
 void AnimBones::StartMove() {
     move = true;
+    Wake(kFrameCallIn);
     for (int i = 0; i < count; ++i)
         t[size_t(i)] = -0.05f * float(i);
 }
 
 void AnimBones::Move() {
-    if (!move || count == 0 || duration <= 0) return;
+    // A skeleton at rest waits for the next StartMove.
+    if (!move) {
+        Rest(kFrameCallIn);
+        return;
+    }
+    if (count == 0 || duration <= 0) return;
     const float scaleY = transform().localScale->y;
     const float lift = height / (scaleY != 0 ? scaleY : 1);
     for (int i = 0; i < count; ++i) {

@@ -110,7 +110,7 @@ class AnimBones : public platform::Component {
     std::vector<float> t;
     int count = 0;
     std::vector<glm::vec3> start;
-    bool move = false;
+    bool move = false; // set by StartMove, which wakes the hop
 
     void Init();
     void StartMove();

@@ -96,6 +96,7 @@ void PayObject::Finish() {
     onFinish.Invoke();
     if (!loop) return;
     canSpend = false;
+    Wake(kFrameCallIn);
     ResetValues();
 }
 
@@ -130,6 +131,7 @@ const PayObject::PayTypeClass* PayObject::GetPayType(PayType type) const {
 void PayObject::OnFocus(bool focus) {
     isFocus = focus;
     lerpColor = true;
+    Wake(kFrameCallIn);
     if (focus)
         onFocus.Invoke();
     else
@@ -159,6 +161,9 @@ glm::vec3 PayObject::LandingPoint() const {
 void PayObject::OnFrame() {
     CheckDelay();
     ColorFocusLerp();
+    // Payable and its colour settled: nothing to count down or blend until a finish of a
+    // looping receiver or a focus change.
+    if (canSpend && !lerpColor) Rest(kFrameCallIn);
 }
 
 void PayObject::CheckDelay() {

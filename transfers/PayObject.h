@@ -54,7 +54,7 @@ class PayObject : public platform::Component {
     bool infinity = false;
     bool loop = false;
     float delay = 0;
-    bool canSpend = true;
+    bool canSpend = true; // cleared by a looping receiver's finish, which wakes the delay
     int startSend = 1;
     platform::Ref<platform::GameObject> moveTarget;
     platform::Event<> onFinish, onFinishLoad, onFocus, onFocusExit;
@@ -64,7 +64,7 @@ class PayObject : public platform::Component {
     // The zone's ground marking; its material is the zone's own.
     platform::Ref<platform::MeshRenderer> groundImage;
     glm::vec4 colorNoFocus{1, 1, 1, 0.5f}, colorFocus{0.5f, 1, 0.4f, 1};
-    bool lerpColor = false;
+    bool lerpColor = false; // set by OnFocus, which wakes the blend
 
     void AddValue(PayType type, int v);
     void SendValue(PayType type, int v);

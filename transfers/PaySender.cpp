@@ -72,6 +72,7 @@ void PaySender::OnTriggerExit(platform::Collider& other) {
 }
 
 void PaySender::Enter(PayObject& receiver) {
+    Wake(kFrameCallIn);
     // Zones may overlap: the one replaced loses its focus, or its close-up stays on.
     if (payObject && payObject.Get() != &receiver && IsPlayer()) payObject->OnFocus(false);
     payObject = &receiver;
@@ -93,7 +94,11 @@ void PaySender::Leave() {
 // ----------------------------------------------------------------------------- every frame
 
 void PaySender::CheckTime() {
-    if (!payObject) return;
+    // Out of every zone, a character's payments wait for the next one it enters.
+    if (!payObject) {
+        Rest(kFrameCallIn);
+        return;
+    }
     if (!payObject->ZoneOpen()) {
         Leave();
         return;

@@ -20,7 +20,7 @@ class PaySender : public platform::Component {
   public:
     platform::Ref<PlayerScript> player;
     platform::Ref<platform::GameObject> startMove; // where items leave; the character when none
-    platform::Ref<PayObject> payObject;
+    platform::Ref<PayObject> payObject; // held from entering a zone (which wakes the ticks)
     float stayTime = 0;
     float payTime = 0;
     float increaseValue = 0;

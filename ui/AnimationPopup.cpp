@@ -15,6 +15,7 @@ void AnimationPopup::OnEnable() {
     t = 0;
     startAnimation = true;
     transform().localScale = glm::vec3(0.0f);
+    Wake(kAfterFrameCallIn);
 }
 
 void AnimationPopup::StartPopup(bool rev) {
@@ -24,10 +25,15 @@ void AnimationPopup::StartPopup(bool rev) {
     t = rev ? scaleCurve.LastKeyTime() : 0;
     startAnimation = true;
     transform().localScale = glm::vec3(0.0f);
+    Wake(kAfterFrameCallIn);
 }
 
 void AnimationPopup::OnAfterFrame() {
-    if (!startAnimation) return;
+    // Most pop-ups stand still at their size: they sit out the frames until the next start.
+    if (!startAnimation) {
+        Rest(kAfterFrameCallIn);
+        return;
+    }
     t += engine().time.deltaTime * kSpeed * (reverse ? -1.0f : 1.0f);
     transform().localScale = currentScale * scaleCurve.Evaluate(t);
     if (reverse ? t <= 0 : t >= scaleCurve.LastKeyTime()) startAnimation = false;

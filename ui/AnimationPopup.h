@@ -8,7 +8,7 @@ class AnimationPopup : public platform::Component {
   public:
     glm::vec3 currentScale{1.0f}; // the object's own scale, taken when created
     bool reverse = false;
-    bool startAnimation = false;
+    bool startAnimation = false; // set by StartPopup and enabling, which wake the animation
     float t = 0;
     bool ownCurve = false; // keep scaleCurve as set; else the default replaces it at each start
     platform::Curve scaleCurve;

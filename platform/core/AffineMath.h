@@ -47,8 +47,9 @@ inline glm::mat4 Product(const glm::mat4& a, const glm::mat4& b) {
     return m;
 }
 
-// glm::vec3(m * glm::vec4(p, 1)).
-inline glm::vec3 Point(const glm::mat4& m, const glm::vec3& p) {
+// glm::vec3(m * glm::vec4(p, 1)). Always inlined: left to itself the compiler calls it out of
+// line from the transform writes and the colliders' shapes, which run hundreds of times a frame.
+[[gnu::always_inline]] inline glm::vec3 Point(const glm::mat4& m, const glm::vec3& p) {
     return glm::vec3((m[0] * p.x + m[1] * p.y) + (m[2] * p.z + m[3]));
 }
 

@@ -18,6 +18,13 @@ void Component::SetEnabled(bool enable) {
     }
 }
 
+void Component::Wake(uint8_t callIns) {
+    if (!(restingCallIns & callIns)) return;
+    restingCallIns &= uint8_t(~callIns);
+    // A component that is not live is listed again when it goes live.
+    if (isLive) engine().JoinCallees(*this);
+}
+
 void Component::Invoke(std::string operation, double seconds, std::function<void()> call) {
     engine().ScheduleInvoke(*this, std::move(operation), seconds, std::move(call));
 }

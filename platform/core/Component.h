@@ -60,15 +60,23 @@ class Component {
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
 
+    // The per-frame call-ins, as bits for Rest and Wake.
+    enum CallIn : uint8_t { kPhysicsStepCallIn = 1, kFrameCallIn = 2, kAfterFrameCallIn = 4 };
+    // A component with nothing to do in those call-ins until something wakes it may rest from
+    // them: the engine leaves it out of them, which spares the walk a visit, until Wake. Only
+    // exact while a call would change nothing, so whatever ends that must Wake. Woken during a
+    // walk of one of them, it is called in that walk if its place in creation order is still
+    // ahead; otherwise from the next, as a call that found nothing to do would have been.
+    void Rest(uint8_t callIns) { restingCallIns |= callIns; }
+    void Wake(uint8_t callIns);
+    bool Resting(uint8_t callIn) const { return restingCallIns & callIn; }
+
   private:
     friend class Engine;
     friend class GameObject;
     friend class PhysicsWorld; // delivers the trigger call-ins
 
     enum : uint8_t {
-        kPhysicsStepCallIn = 1,
-        kFrameCallIn = 2,
-        kAfterFrameCallIn = 4,
         kTriggerEnterCallIn = 8,
         kTriggerStayCallIn = 16,
         kTriggerExitCallIn = 32,
@@ -84,6 +92,7 @@ class Component {
     bool startQueued = false;
     bool destroyPending = false;
     uint8_t unusedCallIns = 0;
+    uint8_t restingCallIns = 0;
     uint8_t listedCallIns = 0; // the per-frame call-in lists it is on
     uint64_t creationOrder = 0;
 };

@@ -253,18 +253,18 @@ template <class F> void Engine::ForEachTicking(int callIn, F&& call) {
         if (walkedAt + kPrefetchAhead < callees.size())
             __builtin_prefetch(callees[walkedAt + kPrefetchAhead]);
         Component* c = callees[walkedAt];
-        const bool unused = c->unusedCallIns & callIn;
-        if (c->isLive && !unused && c->wasStarted && !c->destroyPending &&
+        const bool away = (c->unusedCallIns | c->restingCallIns) & callIn;
+        if (c->isLive && !away && c->wasStarted && !c->destroyPending &&
             !DestructionRequested(*c->object))
             call(*c);
-        leaving += !c->isLive || unused;
+        leaving += !c->isLive || away;
     }
     walkedCallees = nullptr;
     // Those that left stay listed until they are an eighth of the list: pooled objects come
     // back within frames, and each drop and re-insert would cost a pass over the list.
     if (leaving > 0 && leaving * 8 >= callees.size())
         std::erase_if(callees, [callIn](Component* c) {
-            if (c->isLive && !(c->unusedCallIns & callIn)) return false;
+            if (c->isLive && !((c->unusedCallIns | c->restingCallIns) & callIn)) return false;
             c->listedCallIns &= uint8_t(~callIn);
             return true;
         });
@@ -276,7 +276,7 @@ void Engine::JoinCallees(Component& c) {
         {Component::kFrameCallIn, &frameCallees},
         {Component::kAfterFrameCallIn, &afterFrameCallees}};
     for (const auto& [callIn, callees] : lists) {
-        if ((c.listedCallIns & callIn) || (c.unusedCallIns & callIn)) continue;
+        if ((c.listedCallIns | c.unusedCallIns | c.restingCallIns) & callIn) continue;
         c.listedCallIns |= uint8_t(callIn);
         const auto at = std::lower_bound(
             callees->begin(), callees->end(), c.creationOrder,

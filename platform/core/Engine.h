@@ -42,6 +42,8 @@ class VirtualCamera;
 //    active objects, in creation (OnCreate) order. A component created during a frame joins
 //    after its start, so it gets no after-frame call in the frame it was created in. Once
 //    destruction of a component, its object or any ancestor is requested, it gets none of them.
+//    A component resting from one of them (Component::Rest) is left out until it wakes; woken
+//    during that call-in's walk, it is called in it if its turn is still to come.
 //  - Deactivation calls OnDisable on the enabled components of the subtree (the flag
 //    activeInHierarchy already reads false) and stops their timed sequences for good.
 //

@@ -111,7 +111,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return affine::Point(WorldToLocalMatrix(), world);
 }
 
-GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(engine) {}
+GameObject::GameObject(Engine& engine, std::string name) : owner(engine), name(std::move(name)) {}
 
 void CastCache::Remember(const std::type_info* type, std::ptrdiff_t offset) {
     if (2 * (used + 1) > table.size()) {

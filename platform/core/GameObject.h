@@ -18,13 +18,16 @@ class Engine;
 class GameObject;
 class Transform;
 
-// A local value of a transform: a write marks the transform moved.
-template <class T> using TransformLocal = Watched<T, Transform>;
+// A local value of a transform: a write that changes its bits marks the transform moved. Most
+// writers set the same place frame after frame while standing still (a character against the
+// ground, a camera on a still shot), and a move costs a walk of the subtree and the physics
+// world's look at each collider in it.
+template <class T> using TransformLocal = Watched<T, Transform, true>;
 
 // Local position, rotation and scale relative to the parent; world values are derived on
-// demand and kept. Every write to a local value tells its transform, which marks itself and its
-// subtree moved, so an unmoved transform answers for its world values at once and only a moved
-// one derives them again (bit for bit as from scratch).
+// demand and kept. Every write that changes a local value's bits tells its transform, which marks
+// itself and its subtree moved, so an unmoved transform answers for its world values at once and
+// only a moved one derives them again (bit for bit as from scratch).
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner(owner) {}
@@ -64,6 +67,7 @@ class Transform {
 
   private:
     struct World {
+        bool moved = true; // then every transform below is marked moved too
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
@@ -71,7 +75,6 @@ class Transform {
         uint64_t parentVersion = 0;
         uint64_t version = 0; // 0: not derived yet
         uint64_t inverseVersion = 0, rotationVersion = 0, inverseRotationVersion = 0;
-        bool moved = true; // then every transform below is marked moved too
         glm::quat rotationInWorld{1.0f, 0.0f, 0.0f, 0.0f}, inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat4 matrix{1.0f}, inverse{1.0f};
     };
@@ -137,15 +140,24 @@ template <class T, class C> T* CastComponent(C* c) {
 
 // A named node of the scene hierarchy carrying components. Created and owned by the Engine.
 class GameObject {
+    // What every frame call-in and transform write reads, ahead of the transform's local values,
+    // so that an object touched in passing costs a cache line or two.
+    Engine& owner;
+    GameObject* parentObject = nullptr;
+    bool selfActive = true;
+    bool hierarchyActive = false;
+    bool kept = false;
+    bool destroyPending = false;
+
   public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    Transform transform{*this};
     std::string name;
     std::string tag = "Untagged";
-    Transform transform{*this};
 
     Engine& engine() const { return owner; }
     bool activeSelf() const { return selfActive; }
@@ -209,15 +221,9 @@ class GameObject {
     void Attach(std::unique_ptr<Component> component);
     static bool IsGone(const Component& c);
 
-    Engine& owner;
     std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
     std::vector<std::unique_ptr<Component>> componentList;
-    GameObject* parentObject = nullptr;
     std::vector<GameObject*> childObjects;
-    bool selfActive = true;
-    bool hierarchyActive = false;
-    bool kept = false;
-    bool destroyPending = false;
     int scene = -1;
     uint32_t attached = 0;
     static inline uint64_t attachedAnywhere = 0;

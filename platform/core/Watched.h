@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/SameBits.h"
 #include <utility>
 
 namespace platform {
@@ -6,13 +7,16 @@ namespace platform {
 // A value that tells its owner of every write, through `ValueWritten(owner)` (found by
 // argument-dependent lookup), so what the owner derives from it needs no comparison to know it
 // is current. Reads as the value; assigning or compound-assigning tells. Component access reads
-// through `->` (`localScale->x`), so no write can slip past.
-template <class T, class Owner> class Watched {
+// through `->` (`localScale->x`), so no write can slip past. With `kOnlyChanges`, a write of the
+// bits already held tells nothing: for owners whose derived state is a function of the bits.
+template <class T, class Owner, bool kOnlyChanges = false> class Watched {
   public:
     Watched(Owner& owner, const T& value) : owner(owner), value(value) {}
     Watched(const Watched&) = delete;
     Watched& operator=(const Watched& other) { return *this = other.value; }
     Watched& operator=(const T& v) {
+        if constexpr (kOnlyChanges)
+            if (SameBits(value, v)) return *this;
         value = v;
         ValueWritten(owner);
         return *this;

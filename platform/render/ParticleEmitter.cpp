@@ -33,6 +33,7 @@ ParticleEmitter::~ParticleEmitter() {
 
 void ParticleEmitter::Emit() {
     pending = false;
+    Wake(kFrameCallIn);
     ++bursts;
     const glm::vec3 at = transform().position();
     const ParticleBurst& b = burst;
@@ -68,6 +69,8 @@ void ParticleEmitter::Simulate(float dt) {
 void ParticleEmitter::OnFrame() {
     if (pending) Emit();
     Simulate(engine().time.deltaTime);
+    // Nothing left to throw or move: the frames skip it until the next Play.
+    if (!pending && live.empty()) Rest(kFrameCallIn);
 }
 
 glm::vec4 ParticleEmitter::ColorOf(const Particle& p) const {

@@ -50,6 +50,7 @@ class ParticleEmitter : public Component {
     void Play() {
         ++plays;
         pending = true;
+        Wake(kFrameCallIn);
     }
     // Throws the burst at once from the object's world position.
     void Emit();

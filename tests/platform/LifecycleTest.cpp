@@ -1,4 +1,5 @@
 #include "tests/platform/EngineFixture.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -461,6 +462,76 @@ TEST(LifecycleRejoin, ComponentsSwitchedBackOnRejoinInCreationOrder) {
                        "b.after", "c.after", "d.after", "a.frame", "b.frame", "c.frame", "d.frame",
                        "a.after", "b.after", "c.after", "d.after"}))
             << quiet << " quiet";
+    }
+}
+
+// Rests from its frame call-in at the end of each one while tired; Poke wakes it.
+class Sleeper : public Recorder {
+  public:
+    using Recorder::Recorder;
+    bool tired = true;
+    void Poke() { Wake(kFrameCallIn); }
+
+  protected:
+    void OnFrame() override {
+        Recorder::OnFrame();
+        if (tired) Rest(kFrameCallIn);
+    }
+};
+
+// A resting component is left out of that call-in only, across being switched off and on,
+// until woken; woken during the walk it is called there if its turn is still to come, once.
+TEST(LifecycleRest, RestingComponentsAreLeftOutUntilWokenInCreationOrder) {
+    for (const int quiet : {0, 40}) {
+        testing_support::RecordingFixture f;
+        GameObject* o = f.engine.CreateObject("O");
+        f.Add(o, "a");
+        auto* b = f.Add<Scripted>(o, "b");
+        auto* c = f.Add<Sleeper>(o, "c");
+        auto* d = f.Add<Scripted>(o, "d");
+        for (int i = 0; i < quiet; ++i)
+            o->AddComponent<Quiet>();
+        f.Frames(1); // c's first frame call, after which it rests
+        f.log.clear();
+        f.Frames(2);
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+        f.Frames(1);
+        EXPECT_EQ(f.NoSteps(),
+                  (Log{"a.frame", "b.frame", "d.frame",   "a.after",  "b.after", "c.after",
+                       "d.after", "a.frame", "b.frame",   "d.frame",  "a.after", "b.after",
+                       "c.after", "d.after", "c.disable", "c.enable", "a.frame", "b.frame",
+                       "d.frame", "a.after", "b.after",   "c.after",  "d.after"}))
+            << quiet << " quiet";
+
+        f.log.clear();
+        c->Poke(); // between frames: called from the next, then resting again
+        f.Frames(2);
+        d->onFrame = [&](Scripted& self) { // behind it: from the next frame
+            c->Poke();
+            self.onFrame = nullptr;
+        };
+        f.Frames(2);
+        b->onFrame = [&](Scripted& self) { // ahead of it: in this walk
+            c->Poke();
+            c->Poke();
+            self.onFrame = nullptr;
+        };
+        f.Frames(1);
+        EXPECT_EQ(f.NoSteps(),
+                  (Log{"a.frame", "b.frame", "c.frame", "d.frame", "a.after", "b.after", "c.after",
+                       "d.after", "a.frame", "b.frame", "d.frame", "a.after", "b.after", "c.after",
+                       "d.after", "a.frame", "b.frame", "d.frame", "a.after", "b.after", "c.after",
+                       "d.after", "a.frame", "b.frame", "c.frame", "d.frame", "a.after", "b.after",
+                       "c.after", "d.after", "a.frame", "b.frame", "c.frame", "d.frame", "a.after",
+                       "b.after", "c.after", "d.after"}))
+            << quiet << " quiet";
+
+        c->tired = false;
+        c->Poke();
+        f.log.clear();
+        f.Frames(2);
+        EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "c.frame"), 2) << quiet << " quiet";
     }
 }
 

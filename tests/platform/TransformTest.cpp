@@ -155,14 +155,38 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     }
 }
 
-// Writing the values a transform already has marks it moved, yet its world stays the same.
-TEST_F(TransformTest, RewritingTheSameValuesKeepsTheWorldVersion) {
-    const uint64_t before = child->transform.WorldVersion();
+// Writing the bits a transform already has is no move: neither it nor its subtree is marked,
+// and no watcher hears of it. A -0 for a +0 is a change, and a write undone before the world is
+// asked marks it moved yet keeps its world version.
+TEST_F(TransformTest, OnlyChangedBitsMoveATransform) {
+    GameObject* grandchild = engine.CreateObject("Grandchild", child);
+    child->transform.watch = 7;
+    std::vector<int32_t> moves;
+    const uint64_t before = grandchild->transform.WorldVersion();
+    engine.TakeWatchedMoves(moves);
+
     parent->transform.localScale = glm::vec3(parent->transform.localScale);
     child->transform.localPosition += glm::vec3(0.0f);
-    EXPECT_TRUE(child->transform.moved());
-    EXPECT_EQ(child->transform.WorldVersion(), before);
+    child->transform.localRotation = AroundX(90);
     EXPECT_FALSE(child->transform.moved());
+    EXPECT_FALSE(grandchild->transform.moved());
+    EXPECT_TRUE(engine.TakeWatchedMoves(moves));
+    EXPECT_TRUE(moves.empty());
+
+    const glm::vec3 at = child->transform.localPosition;
+    child->transform.localPosition = {at.x, -0.0f, at.z};
+    EXPECT_TRUE(child->transform.moved()) << "-0 is not +0";
+    EXPECT_TRUE(grandchild->transform.moved());
+    engine.TakeWatchedMoves(moves);
+    EXPECT_EQ(moves, std::vector<int32_t>{7});
+    EXPECT_NE(grandchild->transform.WorldVersion(), before);
+
+    const uint64_t signed0 = grandchild->transform.WorldVersion();
+    child->transform.localPosition = {5, 5, 5};
+    child->transform.localPosition = {at.x, -0.0f, at.z};
+    EXPECT_TRUE(grandchild->transform.moved());
+    EXPECT_EQ(grandchild->transform.WorldVersion(), signed0);
+    child->transform.watch = -1;
 }
 
 // Signed zeros, mirrors, uneven scale under a turn, exact half turns: what is derived matches

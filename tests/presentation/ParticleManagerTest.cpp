@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "scenes/Digging.h"
 #include "scenes/Presentation.h"
+#include "tests/platform/EngineFixture.h"
 #include "tests/shell/ShellFixture.h"
 #include <gtest/gtest.h>
 #include <set>
@@ -39,6 +40,28 @@ TEST(ParticleManager, MovesTheOneEmitterOfAKindAndPlaysIt) {
     // The values scene entries refer to.
     EXPECT_EQ(int(Kind::BrickBreak1), 4);
     EXPECT_EQ(int(Kind::BrickBreak2), 5);
+}
+
+// An emitter whose last burst is over sits out the frames; a Play or an Emit from then on
+// still throws and moves the next burst.
+TEST(ParticleEmitter, BurstsAfterAQuietSpellAreThrownAndMoved) {
+    testing_support::EngineFixture f;
+    auto* emitter = f.engine.CreateObject("Dust")->AddComponent<platform::ParticleEmitter>();
+    emitter->burst.lifeMin = emitter->burst.lifeMax = 0.05f;
+    f.Frames(5);
+    emitter->Play();
+    f.Frames(1);
+    EXPECT_EQ(int(emitter->particles().size()), emitter->burst.count);
+    f.Frames(5);
+    EXPECT_TRUE(emitter->particles().empty());
+    emitter->Emit();
+    const glm::vec3 start = emitter->particles().front().position;
+    f.Frames(1);
+    ASSERT_FALSE(emitter->particles().empty());
+    EXPECT_NE(emitter->particles().front().position, start);
+    f.Frames(5);
+    EXPECT_TRUE(emitter->particles().empty());
+    EXPECT_EQ(emitter->bursts, 2);
 }
 
 } // namespace
