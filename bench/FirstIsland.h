@@ -27,6 +27,12 @@
 
 namespace bench {
 
+// The frame benchmarks' scenes develop as they run (layers clear, bones pile up where nobody
+// digs), so a frame costs more the further a run goes, and a run of fixed time would put a
+// faster build further into a busier game. Each run plays the same frames instead: about as
+// many as a run of the late game lasted when this was set (11 game minutes).
+constexpr int kFramesPerRun = 40000;
+
 inline int VisitorsAbout(const AiManager& visitors) {
     int about = 0;
     for (const auto& v : visitors.visitors)

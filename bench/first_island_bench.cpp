@@ -24,6 +24,6 @@ void BM_FirstIslandFullFrame(benchmark::State& state) {
     state.counters["inFlight"] = PayPool::instance->InFlight();
     state.counters["walking"] = game.Walking();
 }
-BENCHMARK(BM_FirstIslandFullFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstIslandFullFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::kFramesPerRun);
 
 } // namespace

@@ -34,12 +34,12 @@ void IslandsFrame(benchmark::State& state, int stage, int perIsland, int inFligh
 void BM_ThreeIslandsFrame(benchmark::State& state) {
     IslandsFrame(state, 3, 3, 60);
 }
-BENCHMARK(BM_ThreeIslandsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThreeIslandsFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::kFramesPerRun);
 
 // The late game: every island at stage 10, where the elevators run, five workers each.
 void BM_LateGameFrame(benchmark::State& state) {
     IslandsFrame(state, 10, 5, 100);
 }
-BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::kFramesPerRun);
 
 } // namespace
