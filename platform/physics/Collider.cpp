@@ -5,7 +5,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include <algorithm>
-#include <limits>
 
 namespace platform {
 
@@ -77,12 +76,7 @@ geometry::Shape CapsuleCollider::ShapeFor(const glm::mat4& localToWorld) const {
     const float r = std::abs(radius) * std::max(scale.x, scale.z);
     const float core = std::max(0.5f * std::abs(height) * scale.y - r, 0.0f);
     const glm::vec3 c = affine::Point(localToWorld, center);
-    // Upright (characters only ever turn about y): the frame's y comes out as y itself, the
-    // square root of a square being exact, so the search for it is spared.
-    const glm::mat4& m = localToWorld;
-    const bool upright = m[0].y == 0.0f && m[1].x == 0.0f && m[1].z == 0.0f && m[1].y > 0.0f &&
-                         m[1].y < std::numeric_limits<float>::max();
-    const glm::vec3 up = upright ? glm::vec3(0, 1, 0) : FrameY(m, FrameX(m, scale));
+    const glm::vec3 up = FrameY(localToWorld, FrameX(localToWorld, scale));
     return geometry::Shape::Capsule(c - up * core, c + up * core, r);
 }
 
