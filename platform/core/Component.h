@@ -69,7 +69,6 @@ class Component {
     // ahead; otherwise from the next, as a call that found nothing to do would have been.
     void Rest(uint8_t callIns) { restingCallIns |= callIns; }
     void Wake(uint8_t callIns);
-    bool Resting(uint8_t callIn) const { return restingCallIns & callIn; }
 
   private:
     friend class Engine;
