@@ -28,8 +28,18 @@ constexpr float kContactSpinDamping = 10.0f;
 
 enum TriggerKind { kEnter, kStay, kExit };
 
+// The cell index along one axis: floor(v / kCellSize) as an int. Truncating and stepping down is
+// the same for every quotient an int holds, and cheaper than floor; the rest, non-finite
+// included, go the long way as before.
+int CellAlong(float v) {
+    const float q = v / kCellSize;
+    if (!(std::fabs(q) < 1e9f)) return int(std::floor(q));
+    const int i = int(q);
+    return float(i) > q ? i - 1 : i;
+}
+
 glm::ivec3 CellOf(const glm::vec3& p) {
-    return glm::ivec3(glm::floor(p / kCellSize));
+    return {CellAlong(p.x), CellAlong(p.y), CellAlong(p.z)};
 }
 
 uint64_t CellKey(int x, int y, int z) {
@@ -211,6 +221,9 @@ struct PhysicsWorld::State {
     // The colliders the next refresh places: registered, written or moved since the last.
     // Moves arrive as the watch indices of the moved objects' transforms.
     std::vector<int> dirtySlots;
+    // How many of them were not bodies' when queued. A collider turns body or static only in a
+    // full refresh, which empties the list, so this says whether RefreshStatics has any to place.
+    size_t dirtyStatics = 0;
     struct Watch {
         GameObject* object = nullptr; // null while free
         std::vector<int> slots;       // its colliders
@@ -228,6 +241,7 @@ struct PhysicsWorld::State {
         if (s.queued) return;
         s.queued = true;
         dirtySlots.push_back(index);
+        if (!s.isBody) dirtyStatics++;
     }
     // Queues the colliders of the transforms moved since last asked; false when moves were
     // lost, so any collider may have moved.
@@ -768,6 +782,7 @@ void PhysicsWorld::Refresh() const {
         if (s.serial && !everyOne) Place(index, false);
     }
     st.dirtySlots.clear();
+    st.dirtyStatics = 0;
     st.seenParentChanges = st.engine.parentChanges();
     if (st.partsStale) {
         st.bodyBalls.resize(st.bodies.size());
@@ -805,6 +820,8 @@ void PhysicsWorld::RefreshStatics() const {
         return;
     }
     st.TakeMoves();
+    if (st.dirtyStatics == 0) return; // the bodies' wait for the step
+    st.dirtyStatics = 0;
     std::erase_if(st.dirtySlots, [&](int index) {
         State::Slot& s = st.slots[size_t(index)];
         if (s.isBody) return false;
