@@ -12,7 +12,18 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
+namespace {
+// Most children sit where their parents are, so their local matrix is this one. Made by Compose
+// itself, it holds the bits Compose gives those values.
+const glm::vec3 kNoOffset(0.0f), kUnitScale(1.0f);
+const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
+const glm::mat4 kUnmovedLocal = affine::Compose(kNoOffset, kNoTurn, kUnitScale);
+} // namespace
+
 glm::mat4 Transform::LocalMatrix() const {
+    if (SameBits(localPosition.get(), kNoOffset) && SameBits(localRotation.get(), kNoTurn) &&
+        SameBits(localScale.get(), kUnitScale))
+        return kUnmovedLocal;
     return affine::Compose(localPosition, localRotation, localScale);
 }
 
