@@ -113,7 +113,9 @@ void DinoStand::PlayBoneSound() {
 void DinoStand::Finish(bool onLoad) {
     if (sign) sign->Finish(modelType);
     GameManager* gm = GameManager::instance.Get();
-    if (!onLoad) {
+    if (onLoad) {
+        if (psConfetti) psConfetti->Release(); // finished in an earlier session: never thrown
+    } else {
         if (psConfetti) psConfetti->Play();
         if (const BoneModel* model = GetBoneModel(modelType); model && model->o)
             if (auto* hop = model->o->GetComponent<AnimBones>()) hop->StartMove();

@@ -132,10 +132,16 @@ void DressParticles(ParticleManager& particles, const std::vector<IslandTuning>&
         if (!dust) continue;
         dust->burst = tuning.brickDust;
         if (tuning.brickDust.palette.empty()) dust->burst.palette = Shades(island.pit.brickColor);
+        // Digging keeps a pit's dust at its cap; the last pit opens an hour or more in.
+        dust->Reserve(dust->burst.maxLive);
     }
     for (const WorkPlace* wp : workplaces)
         for (const auto& stand : wp->dinoStands)
-            if (stand && stand->psConfetti) stand->psConfetti->burst = tuning.confetti;
+            if (stand && stand->psConfetti) {
+                stand->psConfetti->burst = tuning.confetti;
+                // One burst, as the stand is finished; one restored finished gives it back.
+                stand->psConfetti->Reserve(tuning.confetti.count);
+            }
 }
 
 } // namespace scenes

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -57,6 +58,17 @@ class ParticleEmitter : public Component {
     void Clear() {
         live.clear();
         pending = false;
+    }
+    // Room for that many particles at once (at most the cap), taken when the scene is built:
+    // an emitter first played hours into a session would otherwise grow its list then, and
+    // leave the blocks it outgrew behind.
+    void Reserve(int particles) {
+        live.reserve(size_t(std::clamp(particles, 0, std::max(1, burst.maxLive))));
+    }
+    // Gives the room back, for an emitter that will not be played again.
+    void Release() {
+        Clear();
+        live.shrink_to_fit();
     }
     // Advances every particle by dt seconds and drops the ones whose life is over.
     void Simulate(float dt);

@@ -133,4 +133,31 @@ TEST(ParticleManager, StandConfettiBurstsAndPausedTimeFreezesIt) {
     EXPECT_EQ(int(confetti.particles().size()), confetti.burst.count);
 }
 
+// The pits' dust and the stands' confetti hold their room from the start, so no list grows when
+// it is first played, however late in a session; a stand found finished at restore gives its
+// confetti's room back.
+TEST(ParticleManager, DustAndConfettiHoldTheirRoomFromTheStart) {
+    ShellFixture game;
+    game.StartInGame();
+    const WorkPlace* wp = GameManager::instance->workplaceNormal.Get();
+    ASSERT_TRUE(wp && wp->dinoStands.size() >= 2);
+    platform::ParticleEmitter& dust =
+        *ParticleManager::scr->EmitterOf(KindOf(wp->boneID).breakParticle);
+    ASSERT_EQ(int(dust.particles().capacity()), dust.burst.maxLive);
+    const auto* dustRoom = dust.particles().data();
+    for (int thrown = 0; thrown <= dust.burst.maxLive; thrown += dust.burst.count)
+        dust.Emit();
+    EXPECT_EQ(int(dust.particles().size()), dust.burst.maxLive);
+    EXPECT_EQ(dust.particles().data(), dustRoom);
+    platform::ParticleEmitter& played = *wp->dinoStands[0]->psConfetti;
+    const auto* room = played.particles().data();
+    played.Emit();
+    EXPECT_EQ(int(played.particles().size()), played.burst.count);
+    EXPECT_EQ(played.particles().data(), room);
+    DinoStand& restored = *wp->dinoStands[1];
+    ASSERT_GT(restored.psConfetti->particles().capacity(), 0u);
+    restored.Finish(true);
+    EXPECT_EQ(restored.psConfetti->particles().capacity(), 0u);
+}
+
 } // namespace
