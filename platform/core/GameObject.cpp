@@ -21,6 +21,10 @@ void Transform::Moved() {
     if (derived.moved) return;
     derived.moved = true;
     if (watch >= 0) owner.engine().NoteWatchedMove(watch);
+    // A character's limbs and a flying item's looks are mostly never read: each visit to
+    // one marked already would cost a miss on its object for nothing.
+    if (!derived.childDerived) return;
+    derived.childDerived = false;
     for (GameObject* child : owner.children())
         child->transform.Moved();
 }
@@ -32,6 +36,7 @@ uint64_t Transform::WorldVersion() const {
     const Transform* p = parent();
     const uint64_t parentVersion = p ? p->WorldVersion() : 0;
     derived.moved = false;
+    if (p) p->derived.childDerived = true;
     // Compared bit for bit: the matrix is a function of these bits (-0 and NaN included). A
     // write of the same values leaves the version as it was.
     if (derived.version && derived.parent == p && derived.parentVersion == parentVersion &&

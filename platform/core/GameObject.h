@@ -68,6 +68,9 @@ class Transform {
   private:
     struct World {
         bool moved = true; // then every transform below is marked moved too
+        // Set when a child derives its world values; until then every child is marked moved
+        // already, so a move here need not visit them.
+        bool childDerived = false;
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
