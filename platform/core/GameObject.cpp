@@ -29,10 +29,9 @@ void Transform::Moved() {
         child->transform.Moved();
 }
 
-uint64_t Transform::WorldVersion() const {
+uint64_t Transform::Derive() const {
     // Versions come from one counter, so a new parent at a dead one's address never matches.
     static uint64_t lastVersion = 0;
-    if (!derived.moved) return derived.version;
     const Transform* p = parent();
     const uint64_t parentVersion = p ? p->WorldVersion() : 0;
     derived.moved = false;
@@ -59,12 +58,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return derived.matrix;
 }
 
-const glm::mat4& Transform::WorldToLocalMatrix() const {
-    const uint64_t version = WorldVersion();
-    if (derived.inverseVersion != version) {
-        derived.inverse = glm::inverse(derived.matrix);
-        derived.inverseVersion = version;
-    }
+const glm::mat4& Transform::Invert(uint64_t version) const {
+    derived.inverse = glm::inverse(derived.matrix);
+    derived.inverseVersion = version;
     return derived.inverse;
 }
 
@@ -105,15 +101,6 @@ const glm::quat& Transform::InverseRotation() const {
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = parent();
     return p ? p->lossyScale() * localScale : localScale;
-}
-
-glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    WorldVersion();
-    return affine::Point(derived.matrix, local);
-}
-
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return affine::Point(WorldToLocalMatrix(), world);
 }
 
 GameObject::GameObject(Engine& engine, std::string name) : owner(engine), name(std::move(name)) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/AffineMath.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Watched.h"
 #include <cstddef>
@@ -43,7 +44,9 @@ class Transform {
     glm::mat4 LocalToWorldMatrix() const;
     // Changes whenever the world matrix does (a move of this object or an ancestor, or a new
     // parent); never repeats, so a holder can tell its placement is current by it alone.
-    uint64_t WorldVersion() const;
+    // Asked hundreds of times a frame, mostly of transforms that stand still: that answer is
+    // inline.
+    uint64_t WorldVersion() const { return derived.moved ? Derive() : derived.version; }
     // Whether the world values may differ from when last derived: this transform or one above
     // it was written, or it was given a new parent, since.
     bool moved() const { return derived.moved; }
@@ -62,8 +65,13 @@ class Transform {
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
-    glm::vec3 TransformPoint(const glm::vec3& local) const;
-    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const {
+        WorldVersion();
+        return affine::Point(derived.matrix, local);
+    }
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const {
+        return affine::Point(WorldToLocalMatrix(), world);
+    }
 
   private:
     struct World {
@@ -81,7 +89,12 @@ class Transform {
         glm::quat rotationInWorld{1.0f, 0.0f, 0.0f, 0.0f}, inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat4 matrix{1.0f}, inverse{1.0f};
     };
-    const glm::mat4& WorldToLocalMatrix() const;
+    uint64_t Derive() const;
+    const glm::mat4& WorldToLocalMatrix() const {
+        const uint64_t version = WorldVersion();
+        return derived.inverseVersion == version ? derived.inverse : Invert(version);
+    }
+    const glm::mat4& Invert(uint64_t version) const;
     // The inverse of the world turn, which children turned in the world apply; kept, as a
     // parent often stands still while its children turn.
     const glm::quat& InverseRotation() const;
