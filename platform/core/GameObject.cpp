@@ -7,18 +7,11 @@
 
 namespace platform {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner.parent();
-    return p ? &p->transform : nullptr;
-}
-
 glm::mat4 Transform::LocalMatrix() const {
     return affine::Compose(localPosition, localRotation, localScale);
 }
 
-void Transform::Moved() {
-    // Stopping at a moved transform is sound: everything below one is marked already.
-    if (derived.moved) return;
+void Transform::MarkMoved() {
     derived.moved = true;
     if (watch >= 0) owner.engine().NoteWatchedMove(watch);
     // A character's limbs and a flying item's looks are mostly never read: each visit to
@@ -64,23 +57,10 @@ const glm::mat4& Transform::Invert(uint64_t version) const {
     return derived.inverse;
 }
 
-glm::vec3 Transform::position() const {
+const glm::quat& Transform::Turn(uint64_t version) const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
-}
-
-void Transform::SetPosition(const glm::vec3& world) {
-    const Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::rotation() const {
-    const uint64_t version = WorldVersion();
-    if (derived.rotationVersion != version) {
-        const Transform* p = parent();
-        derived.rotationInWorld = p ? p->rotation() * localRotation : localRotation;
-        derived.rotationVersion = version;
-    }
+    derived.rotationInWorld = p ? p->rotation() * localRotation : localRotation;
+    derived.rotationVersion = version;
     return derived.rotationInWorld;
 }
 

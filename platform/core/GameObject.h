@@ -51,7 +51,10 @@ class Transform {
     // it was written, or it was given a new parent, since.
     bool moved() const { return derived.moved; }
     // Marks this transform and its subtree moved; a new parent does it.
-    void Moved();
+    void Moved() {
+        // Stopping at a moved transform is sound: everything below one is marked already.
+        if (!derived.moved) MarkMoved();
+    }
     // One watcher (the physics world) may keep what it derived from this transform's placement:
     // with a watch index set, each time the transform goes from derived to moved (a write here
     // or above, a new parent), the index is queued on the engine (Engine::TakeWatchedMoves).
@@ -59,7 +62,10 @@ class Transform {
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        const uint64_t version = WorldVersion();
+        return derived.rotationVersion == version ? derived.rotationInWorld : Turn(version);
+    }
     void SetRotation(const glm::quat& world);
     glm::vec3 lossyScale() const;
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -90,6 +96,8 @@ class Transform {
         glm::mat4 matrix{1.0f}, inverse{1.0f};
     };
     uint64_t Derive() const;
+    void MarkMoved();
+    const glm::quat& Turn(uint64_t version) const;
     const glm::mat4& WorldToLocalMatrix() const {
         const uint64_t version = WorldVersion();
         return derived.inverseVersion == version ? derived.inverse : Invert(version);
@@ -246,5 +254,20 @@ class GameObject {
     uint64_t serial = 0;    // creation order
     uint64_t batchMark = 0; // the batch this object's activation waits for, if any
 };
+
+inline Transform* Transform::parent() const {
+    GameObject* p = owner.parent();
+    return p ? &p->transform : nullptr;
+}
+
+inline glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+inline void Transform::SetPosition(const glm::vec3& world) {
+    const Transform* p = parent();
+    localPosition = p ? p->InverseTransformPoint(world) : world;
+}
 
 } // namespace platform
