@@ -7,11 +7,6 @@
 
 namespace platform {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner.parent();
-    return p ? &p->transform : nullptr;
-}
-
 namespace {
 // Most children sit where their parents are, so their local matrix is this one. Made by Compose
 // itself, it holds the bits Compose gives those values.
@@ -27,22 +22,24 @@ glm::mat4 Transform::LocalMatrix() const {
     return affine::Compose(localPosition, localRotation, localScale);
 }
 
-void Transform::Moved() {
-    // Stopping at a moved transform is sound: everything below one is marked already.
-    if (derived.moved) return;
+void Transform::MarkMoved() {
     derived.moved = true;
     if (watch >= 0) owner.engine().NoteWatchedMove(watch);
+    // A character's limbs and a flying item's looks are mostly never read: each visit to
+    // one marked already would cost a miss on its object for nothing.
+    if (!derived.childDerived) return;
+    derived.childDerived = false;
     for (GameObject* child : owner.children())
         child->transform.Moved();
 }
 
-uint64_t Transform::WorldVersion() const {
+uint64_t Transform::Derive() const {
     // Versions come from one counter, so a new parent at a dead one's address never matches.
     static uint64_t lastVersion = 0;
-    if (!derived.moved) return derived.version;
     const Transform* p = parent();
     const uint64_t parentVersion = p ? p->WorldVersion() : 0;
     derived.moved = false;
+    if (p) p->derived.childDerived = true;
     // Compared bit for bit: the matrix is a function of these bits (-0 and NaN included). A
     // write of the same values leaves the version as it was.
     if (derived.version && derived.parent == p && derived.parentVersion == parentVersion &&
@@ -65,32 +62,16 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return derived.matrix;
 }
 
-const glm::mat4& Transform::WorldToLocalMatrix() const {
-    const uint64_t version = WorldVersion();
-    if (derived.inverseVersion != version) {
-        derived.inverse = glm::inverse(derived.matrix);
-        derived.inverseVersion = version;
-    }
+const glm::mat4& Transform::Invert(uint64_t version) const {
+    derived.inverse = glm::inverse(derived.matrix);
+    derived.inverseVersion = version;
     return derived.inverse;
 }
 
-glm::vec3 Transform::position() const {
+const glm::quat& Transform::Turn(uint64_t version) const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
-}
-
-void Transform::SetPosition(const glm::vec3& world) {
-    const Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::rotation() const {
-    const uint64_t version = WorldVersion();
-    if (derived.rotationVersion != version) {
-        const Transform* p = parent();
-        derived.rotationInWorld = p ? p->rotation() * localRotation : localRotation;
-        derived.rotationVersion = version;
-    }
+    derived.rotationInWorld = p ? p->rotation() * localRotation : localRotation;
+    derived.rotationVersion = version;
     return derived.rotationInWorld;
 }
 
@@ -111,15 +92,6 @@ const glm::quat& Transform::InverseRotation() const {
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = parent();
     return p ? p->lossyScale() * localScale : localScale;
-}
-
-glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    WorldVersion();
-    return affine::Point(derived.matrix, local);
-}
-
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return affine::Point(WorldToLocalMatrix(), world);
 }
 
 GameObject::GameObject(Engine& engine, std::string name) : owner(engine), name(std::move(name)) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/AffineMath.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Watched.h"
 #include <cstddef>
@@ -43,12 +44,17 @@ class Transform {
     glm::mat4 LocalToWorldMatrix() const;
     // Changes whenever the world matrix does (a move of this object or an ancestor, or a new
     // parent); never repeats, so a holder can tell its placement is current by it alone.
-    uint64_t WorldVersion() const;
+    // Asked hundreds of times a frame, mostly of transforms that stand still: that answer is
+    // inline.
+    uint64_t WorldVersion() const { return derived.moved ? Derive() : derived.version; }
     // Whether the world values may differ from when last derived: this transform or one above
     // it was written, or it was given a new parent, since.
     bool moved() const { return derived.moved; }
     // Marks this transform and its subtree moved; a new parent does it.
-    void Moved();
+    void Moved() {
+        // Stopping at a moved transform is sound: everything below one is marked already.
+        if (!derived.moved) MarkMoved();
+    }
     // One watcher (the physics world) may keep what it derived from this transform's placement:
     // with a watch index set, each time the transform goes from derived to moved (a write here
     // or above, a new parent), the index is queued on the engine (Engine::TakeWatchedMoves).
@@ -56,18 +62,29 @@ class Transform {
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        const uint64_t version = WorldVersion();
+        return derived.rotationVersion == version ? derived.rotationInWorld : Turn(version);
+    }
     void SetRotation(const glm::quat& world);
     glm::vec3 lossyScale() const;
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
-    glm::vec3 TransformPoint(const glm::vec3& local) const;
-    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const {
+        WorldVersion();
+        return affine::Point(derived.matrix, local);
+    }
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const {
+        return affine::Point(WorldToLocalMatrix(), world);
+    }
 
   private:
     struct World {
         bool moved = true; // then every transform below is marked moved too
+        // Set when a child derives its world values; until then every child is marked moved
+        // already, so a move here need not visit them.
+        bool childDerived = false;
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
@@ -78,7 +95,14 @@ class Transform {
         glm::quat rotationInWorld{1.0f, 0.0f, 0.0f, 0.0f}, inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat4 matrix{1.0f}, inverse{1.0f};
     };
-    const glm::mat4& WorldToLocalMatrix() const;
+    uint64_t Derive() const;
+    void MarkMoved();
+    const glm::quat& Turn(uint64_t version) const;
+    const glm::mat4& WorldToLocalMatrix() const {
+        const uint64_t version = WorldVersion();
+        return derived.inverseVersion == version ? derived.inverse : Invert(version);
+    }
+    const glm::mat4& Invert(uint64_t version) const;
     // The inverse of the world turn, which children turned in the world apply; kept, as a
     // parent often stands still while its children turn.
     const glm::quat& InverseRotation() const;
@@ -230,5 +254,20 @@ class GameObject {
     uint64_t serial = 0;    // creation order
     uint64_t batchMark = 0; // the batch this object's activation waits for, if any
 };
+
+inline Transform* Transform::parent() const {
+    GameObject* p = owner.parent();
+    return p ? &p->transform : nullptr;
+}
+
+inline glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+inline void Transform::SetPosition(const glm::vec3& world) {
+    const Transform* p = parent();
+    localPosition = p ? p->InverseTransformPoint(world) : world;
+}
 
 } // namespace platform

@@ -33,6 +33,39 @@ CameraPose BlendPoses(const CameraPose& from, const CameraPose& to, float weight
     return p;
 }
 
+namespace {
+// glm::quat_cast(glm::mat3(r, u, f)), term for term. Handed a matrix, the compiler calls it out
+// of line and reads the columns back from memory just after storing them piecemeal, a stalled
+// load each; walkers turn every frame.
+[[gnu::always_inline]] inline glm::quat FrameTurn(const glm::vec3& r, const glm::vec3& u,
+                                                  const glm::vec3& f) {
+    const float fourX = r.x - u.y - f.z;
+    const float fourY = u.y - r.x - f.z;
+    const float fourZ = f.z - r.x - u.y;
+    float biggest = r.x + u.y + f.z;
+    int which = 0;
+    if (fourX > biggest) biggest = fourX, which = 1;
+    if (fourY > biggest) biggest = fourY, which = 2;
+    if (fourZ > biggest) biggest = fourZ, which = 3;
+    const float value = std::sqrt(biggest + 1.0f) * 0.5f;
+    const float mult = 0.25f / value;
+    switch (which) {
+    case 0:
+        return glm::quat(value, (u.z - f.y) * mult, (f.x - r.z) * mult, (r.y - u.x) * mult);
+    case 1:
+        return glm::quat((u.z - f.y) * mult, value, (r.y + u.x) * mult, (f.x + r.z) * mult);
+    case 2:
+        return glm::quat((f.x - r.z) * mult, (r.y + u.x) * mult, value, (u.z + f.y) * mult);
+    default:
+        return glm::quat((r.y - u.x) * mult, (f.x + r.z) * mult, (u.z + f.y) * mult, value);
+    }
+}
+} // namespace
+
+glm::quat FrameRotation(const glm::vec3& r, const glm::vec3& u, const glm::vec3& f) {
+    return FrameTurn(r, u, f);
+}
+
 glm::quat LookRotation(glm::vec3 direction) {
     const glm::vec3 f = glm::normalize(direction);
     glm::vec3 up{0, 1, 0};
@@ -40,7 +73,7 @@ glm::quat LookRotation(glm::vec3 direction) {
     // Left-handed like the rest of the world: +X is to the right of +Z with +Y up.
     const glm::vec3 r = glm::normalize(glm::cross(up, f));
     const glm::vec3 u = glm::cross(f, r);
-    return glm::quat_cast(glm::mat3(r, u, f));
+    return FrameTurn(r, u, f);
 }
 
 // ------------------------------------------------------------------------------ VirtualCamera

@@ -21,6 +21,8 @@ float EaseInOut(float t);
 CameraPose BlendPoses(const CameraPose& from, const CameraPose& to, float weight);
 // A rotation whose forward (+Z) points along `direction`, keeping +Y up.
 glm::quat LookRotation(glm::vec3 direction);
+// The turn whose frame has columns r, u and f (right, up, forward), as glm::quat_cast gives it.
+glm::quat FrameRotation(const glm::vec3& r, const glm::vec3& u, const glm::vec3& f);
 
 // A virtual camera: a shot the camera brain blends to while the object is active. The live one
 // is the active camera enabled most recently.

@@ -1,11 +1,15 @@
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SameBits.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/RectTransform.h"
+#include <algorithm>
 #include <functional>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace platform;
 
@@ -183,6 +187,36 @@ TEST(Camera, WorldToScreenPutsTheLookedAtPointInTheCentreAndRightIsEast) {
     EXPECT_GT(east->x, 360);
     EXPECT_LT(north->y, 640) << "farther north is higher on screen";
     EXPECT_FALSE(cam->WorldToScreen({0, 20, -20})) << "behind the camera";
+}
+
+// The turn of a frame must be glm::quat_cast's to the bit, for each of its four cases (which of
+// w, x, y, z is largest), signed zeros included, and so must a look along any direction.
+TEST(Camera, FrameRotationAndLookRotationGiveGlmsBits) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    int cases[4] = {};
+    const auto check = [&](const glm::mat3& m) {
+        const glm::quat want = glm::quat_cast(m), got = FrameRotation(m[0], m[1], m[2]);
+        ASSERT_TRUE(SameBits(got, want)) << m[0].x << " " << m[1].y << " " << m[2].z;
+        const glm::vec4 size = glm::abs(glm::vec4(want.w, want.x, want.y, want.z));
+        cases[std::max_element(&size[0], &size[0] + 4) - &size[0]]++;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const glm::quat q =
+            glm::normalize(glm::quat(unit(random), unit(random), unit(random), unit(random)));
+        check(glm::mat3_cast(q));
+        const glm::vec3 d(unit(random), unit(random) * (i % 3 == 0 ? 0.0f : 1.0f), unit(random));
+        const glm::vec3 f = glm::normalize(d);
+        const glm::vec3 up = std::abs(f.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::vec3 r = glm::normalize(glm::cross(up, f));
+        ASSERT_TRUE(SameBits(LookRotation(d), glm::quat_cast(glm::mat3(r, glm::cross(f, r), f))));
+    }
+    // Half turns about each axis, whose frames hold -0s.
+    for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
+        check(glm::mat3_cast(glm::angleAxis(glm::pi<float>(), axis)));
+    check(glm::mat3(-0.0f));
+    for (int n : cases)
+        EXPECT_GT(n, 0);
 }
 
 } // namespace
