@@ -2,10 +2,6 @@
 
 namespace platform {
 
-float Animator::GetFloat(std::string_view name) const {
-    const float* v = Find(floats, name);
-    return v ? *v : 0.0f;
-}
 bool Animator::GetBool(std::string_view name) const {
     const bool* v = Find(bools, name);
     return v && *v;

@@ -12,7 +12,10 @@ namespace platform {
 class Animator : public Component {
   public:
     void SetFloat(std::string_view name, float value) { Slot(floats, name) = value; }
-    float GetFloat(std::string_view name) const;
+    float GetFloat(std::string_view name) const {
+        const float* v = Find(floats, name);
+        return v ? *v : 0.0f;
+    }
     void SetBool(std::string_view name, bool value) { Slot(bools, name) = value; }
     bool GetBool(std::string_view name) const;
     // A trigger stays set until a state consumes it or it is reset.
@@ -34,19 +37,26 @@ class Animator : public Component {
 
   private:
     // A character has a handful of parameters, set every frame: a short list searched in order
-    // beats a tree of strings, and a literal name needs no string built to look it up.
+    // beats a tree of strings, and a literal name needs no string built to look it up. Inlined
+    // at the call, a literal's length is known, so each name is compared in a load or two
+    // rather than through a library call.
     template <class V> struct Param {
         std::string name;
         V value{};
     };
     template <class V> using Params = std::vector<Param<V>>;
 
-    template <class V> static V& Slot(Params<V>& params, std::string_view name) {
+    template <class V>
+    [[gnu::always_inline]] static V& Slot(Params<V>& params, std::string_view name) {
         for (Param<V>& p : params)
             if (p.name == name) return p.value;
+        return Add(params, name);
+    }
+    template <class V> [[gnu::noinline]] static V& Add(Params<V>& params, std::string_view name) {
         return params.emplace_back(Param<V>{std::string(name), V{}}).value;
     }
-    template <class V> static const V* Find(const Params<V>& params, std::string_view name) {
+    template <class V>
+    [[gnu::always_inline]] static const V* Find(const Params<V>& params, std::string_view name) {
         for (const Param<V>& p : params)
             if (p.name == name) return &p.value;
         return nullptr;
